@@ -1,0 +1,26 @@
+#pragma once
+// Whether a calling page is one the shell serves itself.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "access/caller_origin.h"
+#include "settings/url.h"
+
+namespace nuvri {
+
+inline constexpr std::string_view local_asset_scheme = "shell";
+inline constexpr std::string_view local_asset_host = "localhost";
+inline constexpr std::string_view local_asset_root = "shell://localhost";
+
+struct LocalityBase {
+  // The front end's URL when it is served from one; absent when the front end
+  // is embedded, which makes the local asset root the base.
+  std::optional<Url> front_end_url;
+  // Further schemes whose pages count as local (lower case).
+  std::vector<std::string> custom_schemes;
+};
+
+CallerOrigin caller_origin(const Url& caller, const LocalityBase& base);
+
+}  // namespace nuvri
