@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "web/channel_store.h"
+
+namespace nuvri {
+namespace {
+
+HttpHeaders channel_header(std::uint32_t id) { return {{"Shell-Channel-Id", std::to_string(id)}}; }
+
+std::string error_text(const BridgeReply& reply) {
+  const auto* error = std::get_if<BridgeReply::Error>(&reply.outcome());
+  return error != nullptr ? error->value.get<std::string>() : "<ok>";
+}
+
+TEST(ChannelStore, IdsStayUniqueAcrossThreads) {
+  ChannelDataStore store;
+  constexpr int kThreads = 8;
+  constexpr int kPerThread = 500;
+  std::vector<std::vector<std::uint32_t>> ids(kThreads);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < kPerThread; ++i) ids[static_cast<std::size_t>(t)].push_back(store.push({"[]"}));
+      });
+    }
+  }
+  std::set<std::uint32_t> all;
+  for (const auto& list : ids) all.insert(list.begin(), list.end());
+  EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kPerThread));
+  for (const auto id : all) EXPECT_TRUE(store.take(id).has_value());
+}
+
+TEST(ChannelStore, FetchHandsOutEachDataOnceInItsOwnForm) {
+  ChannelDataStore store;
+  const auto json_id = store.push({R"({"big":true})"});
+  const auto raw_id = store.push({RawBytes{0, 1, 2}});
+
+  const auto json = fetch_channel_data(store, channel_header(json_id));
+  ASSERT_TRUE(json.is_ok());
+  EXPECT_EQ(std::get<BridgeReply::OkJson>(json.outcome()).text, R"({"big":true})");
+  const auto raw = fetch_channel_data(store, {{"shell-channel-id", std::to_string(raw_id)}});
+  ASSERT_TRUE(raw.is_ok());
+  EXPECT_EQ(std::get<BridgeReply::OkRaw>(raw.outcome()).bytes, (RawBytes{0, 1, 2}));
+
+  EXPECT_EQ(error_text(fetch_channel_data(store, channel_header(json_id))), "data not found");
+  EXPECT_EQ(error_text(fetch_channel_data(store, channel_header(raw_id))), "data not found");
+  EXPECT_EQ(error_text(fetch_channel_data(store, channel_header(12345))), "data not found");
+}
+
+TEST(ChannelStore, FetchWithoutAUsableIdHeader) {
+  ChannelDataStore store;
+  const auto id = store.push({"1"});
+  const HttpHeaders cases[] = {
+      {},
+      {{"Shell-Channel", std::to_string(id)}},
+      {{"Shell-Channel-Id", ""}},
+      {{"Shell-Channel-Id", "abc"}},
+      {{"Shell-Channel-Id", "-1"}},
+      {{"Shell-Channel-Id", "4294967296"}},
+      {{"Shell-Channel-Id", std::to_string(id) + "\x01"}},
+  };
+  for (const auto& headers : cases) EXPECT_EQ(error_text(fetch_channel_data(store, headers)), "missing channel id header");
+  // None of those touched the data.
+  EXPECT_TRUE(fetch_channel_data(store, channel_header(id)).is_ok());
+}
+
+}  // namespace
+}  // namespace nuvri
