@@ -1,0 +1,102 @@
+// The bridge's transport: __SHELL_INTERNALS__.postMessage sends one message
+// to the shell, over the private "ipc" scheme while that works and over the
+// web view's message handler after it has failed once.
+//
+// The invoke key exists only as a constant of this closure. Nothing that
+// carries it is reachable from page scripts: it goes into request headers
+// through a prototype-less record handed straight to the fetch taken at
+// document start, and into the posted text by plain string concatenation, so
+// a page that patches JSON, Headers, fetch or Object.prototype sees requests
+// without it. The exposed function's source names the constant, not its value.
+(function () {
+  const invokeKey = __TEMPLATE_invoke_key__;
+  // Rendered in for platform- and command-specific transport branches; this
+  // shell's scheme and message handler need none, so both stay unused.
+  const platformName = __TEMPLATE_platform_name__;
+  const channelFetchCommand = __TEMPLATE_channel_fetch_command__;
+  const serializePayload = __TEMPLATE_serialize_payload__;
+
+  const stringify = JSON.stringify;
+  const apply = Reflect.apply;
+  const nativeFetch = window.fetch;
+  const NativeHeaders = Headers;
+  const NativePromise = Promise;
+  const encodeComponent = encodeURIComponent;
+  const warn = console.warn;
+  const invokeKeyJson = stringify(invokeKey);
+  const shellIpc = window.ipc;
+  const postToShell = shellIpc && shellIpc.postMessage;
+
+  // Once a call has failed on the scheme, every later call of this page
+  // posts messages instead; a new page load starts afresh.
+  let customProtocolIpcBlocked = false;
+
+  function sendByMessagePosting(message) {
+    const body = serializePayload({
+      cmd: message.cmd,
+      callback: message.callback,
+      error: message.error,
+      options: { ...message.options, customProtocolIpcBlocked },
+      payload: message.payload,
+    }).data;
+    const rest = body.length > 2 ? "," + body.substring(1) : "}";
+    const text = '{"__SHELL_INVOKE_KEY__":' + invokeKeyJson + rest;
+    if (typeof postToShell === "function") {
+      apply(postToShell, shellIpc, [text]);
+    } else {
+      window.ipc.postMessage(text);
+    }
+  }
+
+  function readReply(response, message) {
+    const id = response.headers.get("Shell-Response") === "ok" ? message.callback : message.error;
+    const type = (response.headers.get("Content-Type") || "").split(",")[0].trim();
+    const body =
+      type === "application/json" ? response.json() : type === "text/plain" ? response.text() : response.arrayBuffer();
+    return body.then((value) => ({ id, value }));
+  }
+
+  function sendByScheme(message) {
+    const { contentType, data } = serializePayload(message.payload);
+    const headers = Object.create(null);
+    const options = message.options;
+    if (options && options.headers) {
+      new NativeHeaders(options.headers).forEach((value, name) => {
+        headers[name] = value;
+      });
+    }
+    // Headers.forEach yields lower-case names; using the same case here
+    // replaces a page's own value instead of joining it to ours.
+    headers["content-type"] = contentType;
+    headers["shell-callback"] = String(message.callback);
+    headers["shell-error"] = String(message.error);
+    headers["shell-invoke-key"] = invokeKey;
+    // The URL convertFileSrc(cmd, "ipc") gives, built here: that member is
+    // writable, and a replacement must not be able to send the key elsewhere.
+    const url = "ipc://localhost/" + encodeComponent(message.cmd);
+    NativePromise.resolve()
+      .then(() => apply(nativeFetch, window, [url, { __proto__: null, method: "POST", body: data, headers }]))
+      .then((response) => readReply(response, message))
+      .then(
+        (reply) => window.__SHELL_INTERNALS__.runCallback(reply.id, reply.value),
+        (error) => {
+          apply(warn, console, [
+            "The ipc scheme transport failed; this page sends its calls through the message-posting interface from now on.",
+            error,
+          ]);
+          customProtocolIpcBlocked = true;
+          sendByMessagePosting(message);
+        },
+      );
+  }
+
+  function postMessage(message) {
+    if (customProtocolIpcBlocked) {
+      sendByMessagePosting(message);
+    } else {
+      sendByScheme(message);
+    }
+  }
+
+  Object.defineProperty(window.__SHELL_INTERNALS__, "postMessage", { value: postMessage });
+})();
