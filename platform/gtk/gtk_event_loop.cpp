@@ -1,0 +1,39 @@
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "platform/gtk/gtk_event_loop.h"
+
+namespace nuvri::platform::gtk {
+namespace {
+
+using Task = std::function<void()>;
+
+gboolean run_task_once(gpointer data) {
+  (*static_cast<Task*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void delete_task(gpointer data) { std::unique_ptr<Task>{static_cast<Task*>(data)}; }
+
+}  // namespace
+
+void GtkEventLoop::run(std::function<void()> on_launched) {
+  // The toolkit has no separate "finished launching" notice: the first turn
+  // of the loop is that moment.
+  post(std::move(on_launched));
+  gtk_main();
+}
+
+void GtkEventLoop::quit() {
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void GtkEventLoop::post(std::function<void()> task) {
+  // Always queued, never run inline, even on the main thread: replies must
+  // not re-enter the code that is still dispatching the call.
+  auto owned = std::make_unique<Task>(std::move(task));
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_task_once, owned.release(), delete_task);
+}
+
+}  // namespace nuvri::platform::gtk

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/platform.h"
+
+namespace nuvri::platform::gtk {
+
+class GtkEventLoop final : public EventLoop {
+ public:
+  void run(std::function<void()> on_launched) override;
+  void quit() override;
+  void post(std::function<void()> task) override;
+};
+
+}  // namespace nuvri::platform::gtk

@@ -1,0 +1,165 @@
+#include "platform/gtk/gtk_web_context.h"
+
+#include <libsoup/soup.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/gtk/gobject_ptr.h"
+
+namespace nuvri::platform::gtk {
+namespace {
+
+struct Route {
+  std::string label;
+  SchemeHandler handler;
+};
+
+struct SchemeRoutes {
+  EventLoop* loop = nullptr;
+  std::map<WebKitWebView*, Route> by_view;
+};
+
+// Main-thread only, like everything that touches the engine.
+std::map<std::string, SchemeRoutes, std::less<>>& scheme_table() {
+  static std::map<std::string, SchemeRoutes, std::less<>> table;
+  return table;
+}
+
+HttpHeaders request_headers(WebKitURISchemeRequest* request) {
+  HttpHeaders headers;
+  if (SoupMessageHeaders* soup = webkit_uri_scheme_request_get_http_headers(request)) {
+    soup_message_headers_foreach(
+        soup,
+        [](const char* name, const char* value, gpointer out) {
+          static_cast<HttpHeaders*>(out)->push_back({name, value});
+        },
+        &headers);
+  }
+  return headers;
+}
+
+std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
+  std::vector<std::uint8_t> body;
+  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  if (!stream) return body;
+  constexpr std::size_t chunk = 64 * 1024;
+  for (;;) {
+    const std::size_t used = body.size();
+    body.resize(used + chunk);
+    const gssize got = g_input_stream_read(stream.get(), body.data() + used, chunk, nullptr, nullptr);
+    body.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
+    if (got <= 0) break;
+  }
+  return body;
+}
+
+void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
+  const auto size = static_cast<gint64>(response.body.size());
+  // The body moves into the GBytes without a copy; GLib frees it when the
+  // engine has read it.
+  auto owned = std::make_unique<std::vector<std::uint8_t>>(std::move(response.body));
+  const auto* data = owned->data();
+  const auto length = owned->size();
+  GBytesPtr bytes{g_bytes_new_with_free_func(
+      data, length, [](gpointer vector) { std::unique_ptr<std::vector<std::uint8_t>>{static_cast<std::vector<std::uint8_t>*>(vector)}; },
+      owned.release())};
+  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto reply = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status), nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const HttpHeader& header : response.headers) {
+    // The engine takes the MIME type from its own field, while scripts read
+    // the header list: set both.
+    if (g_ascii_strcasecmp(header.name.c_str(), "Content-Type") == 0) {
+      webkit_uri_scheme_response_set_content_type(reply.get(), header.value.c_str());
+    }
+    soup_message_headers_append(headers, header.name.c_str(), header.value.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, reply.get());
+}
+
+// Keeps the engine's request alive until it is answered. The last reference
+// is always dropped on the main thread, whichever thread lets go of it.
+class PendingRequest {
+ public:
+  PendingRequest(EventLoop& loop, WebKitURISchemeRequest* request)
+      : loop_(loop), request_(GObjectPtr<WebKitURISchemeRequest>::retain(request)) {}
+  PendingRequest(const PendingRequest&) = delete;
+  PendingRequest& operator=(const PendingRequest&) = delete;
+  ~PendingRequest() {
+    if (request_) loop_.post([request = std::move(request_)] {});
+  }
+  void answer(HttpResponse response) {
+    if (!request_) return;
+    loop_.post([request = std::move(request_), response = std::move(response)]() mutable {
+      finish_request(request.get(), std::move(response));
+    });
+  }
+
+ private:
+  EventLoop& loop_;
+  GObjectPtr<WebKitURISchemeRequest> request_;
+};
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
+  const auto& table = scheme_table();
+  const auto routes = table.find(static_cast<const char*>(scheme_name));
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  if (routes == table.end() || !routes->second.by_view.contains(view)) {
+    GErrorPtr error{g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for this web view")};
+    webkit_uri_scheme_request_finish_error(request, error.get());
+    return;
+  }
+  const Route& route = routes->second.by_view.at(view);
+  HttpRequest plain{
+      .method = webkit_uri_scheme_request_get_http_method(request) ? webkit_uri_scheme_request_get_http_method(request)
+                                                                    : "GET",
+      .url = webkit_uri_scheme_request_get_uri(request),
+      .headers = request_headers(request),
+      .body = request_body(request),
+  };
+  auto pending = std::make_shared<PendingRequest>(*routes->second.loop, request);
+  route.handler(route.label, std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
+}
+
+}  // namespace
+
+WebKitWebContext* shared_web_context() {
+  static WebKitWebContext* context = [] {
+    WebKitWebContext* made = webkit_web_context_get_default();
+    WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(made);
+    // The engine keeps cookies in memory unless told where to store them.
+    GCharPtr cookies{g_build_filename(g_get_user_data_dir(), g_get_prgname(), "cookies.sqlite", nullptr)};
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data), cookies.get(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    return made;
+  }();
+  return context;
+}
+
+void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const SchemeRegistration& registration) {
+  auto& table = scheme_table();
+  auto [routes, inserted] = table.try_emplace(registration.scheme);
+  if (inserted) {
+    WebKitWebContext* context = shared_web_context();
+    // The key outlives the context's use of it: map nodes do not move.
+    webkit_web_context_register_uri_scheme(context, routes->first.c_str(), on_scheme_request,
+                                           const_cast<char*>(routes->first.c_str()), nullptr);
+    // Pages of other origins (https ones included) call these schemes with fetch.
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, routes->first.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, routes->first.c_str());
+    routes->second.loop = &loop;
+  }
+  routes->second.by_view[view] = Route{std::move(label), registration.handler};
+}
+
+void forget_scheme_routes(WebKitWebView* view) {
+  for (auto& [scheme, routes] : scheme_table()) routes.by_view.erase(view);
+}
+
+}  // namespace nuvri::platform::gtk

@@ -1,0 +1,21 @@
+#pragma once
+#include <webkit2/webkit2.h>
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace nuvri::platform::gtk {
+
+// The process's one web context: the default persistent website data store,
+// with cookies kept between runs, and the custom schemes registered once.
+WebKitWebContext* shared_web_context();
+
+// Routes requests of `scheme` from `view` to `handler` (registering the scheme
+// with the context the first time it is seen). Requests from a view that has
+// no handler for the scheme are refused.
+void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const SchemeRegistration& registration);
+// Forgets every route of a web view that is going away.
+void forget_scheme_routes(WebKitWebView* view);
+
+}  // namespace nuvri::platform::gtk

@@ -1,0 +1,47 @@
+#pragma once
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/platform.h"
+
+namespace nuvri::platform::gtk {
+
+class GtkEventLoop;
+
+// One WebKitWebView with the bridge's hooks: document-start scripts, the
+// custom schemes, the "ipc" message handler, and a reload when its content
+// process ends. Owned by its window; the widget itself lives in the window's
+// widget tree.
+class GtkWebView final : public WebView {
+ public:
+  GtkWebView(EventLoop& loop, WebViewOptions options);
+  ~GtkWebView() override;
+  GtkWebView(const GtkWebView&) = delete;
+  GtkWebView& operator=(const GtkWebView&) = delete;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+  // Called when the widget tree goes away, before the window object does.
+  void detach();
+
+  const std::string& label() const override { return options_.label; }
+  void evaluate(std::string_view script) override;
+  void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
+  std::string url() const override;
+  void load(std::string_view url) override;
+  void reload() override;
+  PhysicalPosition position() const override;
+  PhysicalSize size() const override;
+
+ private:
+  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+
+  EventLoop& loop_;
+  WebViewOptions options_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  GObjectPtr<WebKitWebView> view_;
+};
+
+}  // namespace nuvri::platform::gtk

@@ -1,0 +1,65 @@
+#pragma once
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "platform/gtk/gtk_webview.h"
+#include "platform/platform.h"
+
+namespace nuvri::platform::gtk {
+
+// A toplevel GtkWindow holding one web view. Close requests (the close button,
+// the window manager) are reported, never acted on here: the shell decides
+// whether to destroy the window.
+class GtkShellWindow final : public Window {
+ public:
+  GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOptions webview, WindowEventHandler on_event);
+  ~GtkShellWindow() override;
+  GtkShellWindow(const GtkShellWindow&) = delete;
+  GtkShellWindow& operator=(const GtkShellWindow&) = delete;
+
+  const std::string& label() const override { return options_.label; }
+  WebView& webview() override { return *webview_; }
+
+  std::string title() const override;
+  PhysicalSize inner_size() const override;
+  PhysicalSize outer_size() const override;
+  PhysicalPosition inner_position() const override;
+  PhysicalPosition outer_position() const override;
+  double scale_factor() const override;
+  Theme theme() const override;
+  bool is_focused() const override;
+  bool is_visible() const override;
+  bool is_maximized() const override;
+  bool is_minimized() const override;
+  bool is_fullscreen() const override;
+  bool is_resizable() const override;
+  bool is_decorated() const override;
+  bool is_closable() const override;
+  bool is_always_on_top() const override;
+  std::optional<Monitor> current_monitor() const override;
+
+  void toggle_maximize() override;
+  void request_close() override;
+  void destroy() override;
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static void on_scale_factor(GObject*, GParamSpec*, gpointer self);
+  static void on_theme(GObject*, GParamSpec*, gpointer self);
+  GdkWindowState state() const;
+  void emit(WindowEvent event) const;
+
+  WindowOptions options_;
+  WindowEventHandler on_event_;
+  GtkWidget* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
+  std::unique_ptr<GtkWebView> webview_;
+  PhysicalPosition last_position_;
+  PhysicalSize last_size_;
+};
+
+}  // namespace nuvri::platform::gtk

@@ -1,0 +1,210 @@
+#pragma once
+// The one interface the shell needs from a windowing system and a web engine.
+// Everything here is a plain value or an abstract handle; the backends under
+// platform/<toolkit>/ are the only code that sees toolkit or engine types.
+//
+// Threads: every member is called on the main thread, except
+// EventLoop::post and the responders handed to scheme handlers, which may be
+// called from any thread.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "web/http_message.h"
+
+namespace nuvri::platform {
+
+struct LogicalSize {
+  double width = 0;
+  double height = 0;
+};
+
+struct LogicalPosition {
+  double x = 0;
+  double y = 0;
+};
+
+struct PhysicalSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  friend bool operator==(const PhysicalSize&, const PhysicalSize&) = default;
+};
+
+struct PhysicalPosition {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const PhysicalPosition&, const PhysicalPosition&) = default;
+};
+
+struct Monitor {
+  std::optional<std::string> name;
+  PhysicalSize size;
+  PhysicalPosition position;
+  double scale_factor = 1;
+};
+
+enum class Theme { light, dark };
+
+// Raw 8-bit RGBA pixels, rows top to bottom; borrowed, not owned.
+struct IconPixels {
+  std::span<const std::uint8_t> rgba;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// What the native window takes from a window's settings.
+struct WindowOptions {
+  std::string label;
+  std::string title;
+  LogicalSize inner_size{800, 600};
+  std::optional<LogicalSize> min_inner_size;
+  std::optional<LogicalSize> max_inner_size;
+  std::optional<LogicalPosition> position;
+  bool center = false;
+  bool resizable = true;
+  bool decorations = true;
+  bool closable = true;
+  bool visible = true;
+  bool focus = true;
+  bool maximized = false;
+  bool fullscreen = false;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  std::optional<IconPixels> icon;
+};
+
+// Answers one scheme request. Call it exactly once, from any thread; the
+// backend finishes the engine's request on the main thread. Dropping it
+// unanswered leaves the page's request pending, which is what the bridge
+// wants for a call it refuses to answer.
+using Responder = std::function<void(HttpResponse)>;
+using SchemeHandler = std::function<void(std::string_view webview_label, HttpRequest request, Responder respond)>;
+// A text posted by a page to the "ipc" message handler, with the page's URL
+// as the web view reports it.
+using MessageHandler = std::function<void(std::string_view webview_label, std::string page_url, std::string message)>;
+
+struct SchemeRegistration {
+  std::string scheme;
+  SchemeHandler handler;
+};
+
+// What the web view takes from a window's settings, plus the bridge's hooks.
+struct WebViewOptions {
+  std::string label;
+  std::string url;
+  std::optional<std::string> user_agent;
+  bool javascript_enabled = true;
+  bool devtools = false;
+  bool drag_drop = true;
+  bool zoom_hotkeys = false;
+  // Run at document start of every main-frame load, in this order, after the
+  // backend's own window.ipc.
+  std::vector<std::string> document_start_scripts;
+  std::vector<SchemeRegistration> schemes;
+  MessageHandler ipc_messages;
+};
+
+enum class WindowEventKind {
+  close_requested,
+  destroyed,
+  focused,
+  blurred,
+  moved,
+  resized,
+  scale_factor_changed,
+  theme_changed,
+};
+
+struct WindowEvent {
+  WindowEventKind kind;
+  PhysicalPosition position;  // moved
+  PhysicalSize size;          // resized
+  double scale_factor = 1;    // scale_factor_changed
+  Theme theme = Theme::light; // theme_changed
+};
+
+using WindowEventHandler = std::function<void(const WindowEvent&)>;
+
+// The result of evaluating a script: the JSON text of its completion value,
+// or the text of the exception it threw.
+using EvaluationResult = std::expected<std::string, std::string>;
+
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  virtual const std::string& label() const = 0;
+  virtual void evaluate(std::string_view script) = 0;
+  virtual void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) = 0;
+  virtual std::string url() const = 0;
+  virtual void load(std::string_view url) = 0;
+  virtual void reload() = 0;
+  virtual PhysicalPosition position() const = 0;
+  virtual PhysicalSize size() const = 0;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual const std::string& label() const = 0;
+  virtual WebView& webview() = 0;
+
+  virtual std::string title() const = 0;
+  virtual PhysicalSize inner_size() const = 0;
+  virtual PhysicalSize outer_size() const = 0;
+  virtual PhysicalPosition inner_position() const = 0;
+  virtual PhysicalPosition outer_position() const = 0;
+  virtual double scale_factor() const = 0;
+  virtual Theme theme() const = 0;
+  virtual bool is_focused() const = 0;
+  virtual bool is_visible() const = 0;
+  virtual bool is_maximized() const = 0;
+  virtual bool is_minimized() const = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual bool is_resizable() const = 0;
+  virtual bool is_decorated() const = 0;
+  virtual bool is_closable() const = 0;
+  virtual bool is_always_on_top() const = 0;
+  virtual std::optional<Monitor> current_monitor() const = 0;
+
+  virtual void toggle_maximize() = 0;
+  // Asks the window to close, as its close button does (a close_requested event).
+  virtual void request_close() = 0;
+  // Destroys the window and its web view now (a destroyed event follows).
+  virtual void destroy() = 0;
+};
+
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+  // Runs until quit(); on_launched runs once, on the main thread, when the
+  // loop has started and the application has finished launching.
+  virtual void run(std::function<void()> on_launched) = 0;
+  virtual void quit() = 0;
+  // Runs task on the main thread, soon; callable from any thread.
+  virtual void post(std::function<void()> task) = 0;
+};
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  virtual EventLoop& event_loop() = 0;
+  virtual std::expected<std::unique_ptr<Window>, std::string> create_window(
+      WindowOptions window, WebViewOptions webview, WindowEventHandler on_event) = 0;
+  virtual std::vector<Monitor> monitors() const = 0;
+  virtual std::optional<Monitor> primary_monitor() const = 0;
+  virtual PhysicalPosition cursor_position() const = 0;
+};
+
+// The name pages see as the platform ("linux", "macos").
+std::string_view platform_name();
+
+// Connects to the windowing system. Must be called on the process's main thread.
+std::expected<std::unique_ptr<Desktop>, std::string> create_desktop();
+
+}  // namespace nuvri::platform
