@@ -1,0 +1,96 @@
+#include "shell/bridge.h"
+
+#include <cstdio>
+
+#include "access/access_check.h"
+#include "access/command_name.h"
+#include "shell/shell_state.h"
+#include "web/invoke_key.h"
+#include "web/ipc_message_endpoint.h"
+#include "web/ipc_scheme_endpoint.h"
+
+namespace nuvri {
+namespace {
+
+BridgeReply not_found(std::string_view what, std::string_view name) {
+  return BridgeReply::error(std::string(what) + " " + std::string(name) + " not found");
+}
+
+void report_invalid_key() {
+  const std::string line = std::string(kInvalidInvokeKeyLine) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void dispatch_call(ShellState& shell, std::string_view webview_label, const BridgeCall& call, Reply reply) {
+  if (!invoke_key_matches(call.invoke_key, shell.invoke_key())) {
+    report_invalid_key();
+    return;  // no reply of any kind
+  }
+
+  // One web view per window here: the window holding it has the same label.
+  const auto read_window_label = [&shell, webview_label] {
+    std::scoped_lock lock(shell.window_mutex());
+    return std::string(webview_label);
+  };
+  auto rules = check_access(shell.authority(), call.command, call.origin, shell.locality(), webview_label,
+                            read_window_label);
+  if (!rules) {
+    reply(BridgeReply::error(rules.error()));
+    return;
+  }
+
+  if (const auto service_command = split_service_command(call.command)) {
+    const bool found = shell.with_service(service_command->service, [&](Service* service) {
+      if (!service) return false;
+      const ServiceCall service_call{service_command->command, call, *rules, webview_label, shell};
+      if (!service->handle(service_call, reply)) reply(not_found("Command", service_command->command));
+      return true;
+    });
+    if (!found) reply(not_found("plugin", service_command->service));
+    return;
+  }
+
+  const auto& commands = shell.command_handler();
+  if (!commands || !commands(call, reply)) reply(not_found("Command", call.command));
+}
+
+platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
+  return [&shell](std::string_view webview_label, HttpRequest request, platform::Responder respond) {
+    if (!shell.find_window(webview_label)) {
+      respond(ipc_webview_gone_response());
+      return;
+    }
+    auto call = read_ipc_scheme_request(std::move(request));
+    if (!call) {
+      respond(std::move(call.error()));
+      return;
+    }
+    dispatch_call(shell, webview_label, *call, Reply([respond = std::move(respond)](BridgeReply reply) {
+                    respond(ipc_scheme_reply_response(std::move(reply)));
+                  }));
+  };
+}
+
+platform::MessageHandler ipc_message_handler(ShellState& shell) {
+  return [&shell](std::string_view webview_label, std::string page_url, std::string message) {
+    auto call = read_ipc_message(message, page_url);
+    const std::string label{webview_label};
+    if (!call) {
+      if (platform::Window* window = shell.find_window(label)) window->webview().evaluate(call.error().script);
+      return;
+    }
+    const std::uint32_t callback = call->callback_id;
+    const std::uint32_t error = call->error_id;
+    dispatch_call(shell, label, *call, Reply([&shell, label, callback, error](BridgeReply reply) {
+                    // Evaluated on the main thread, whichever thread answered.
+                    shell.loop().post([&shell, label, script = ipc_message_reply_script(callback, error, reply)] {
+                      if (platform::Window* window = shell.find_window(label)) window->webview().evaluate(script);
+                    });
+                  }));
+  };
+}
+
+}  // namespace nuvri

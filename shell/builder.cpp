@@ -1,0 +1,44 @@
+#include "shell/builder.h"
+
+#include "shell/builtin_services.h"
+#include "shell/channel_service.h"
+#include "shell/shell_app.h"
+#include "web/invoke_key.h"
+#include "web/page_scripts.h"
+
+namespace nuvri {
+
+std::expected<ShellBuilder, std::string> ShellBuilder::create() {
+  auto key = generate_invoke_key();
+  if (!key) return std::unexpected(key.error());
+  ShellBuilder builder;
+  builder.invoke_key_ = std::move(*key);
+  builder.transport_script_ = render_transport_script(builder.invoke_key_, platform::platform_name());
+  return builder;
+}
+
+ShellBuilder& ShellBuilder::add_service(std::unique_ptr<Service> service) {
+  services_.push_back(std::move(service));
+  return *this;
+}
+
+ShellBuilder& ShellBuilder::set_command_handler(ApplicationCommands handler) {
+  command_handler_ = std::move(handler);
+  return *this;
+}
+
+std::expected<std::unique_ptr<ShellApp>, std::string> ShellBuilder::build(AppContext context,
+                                                                          const DesktopFactory& desktop) && {
+  auto connected = desktop();
+  if (!connected) return std::unexpected("cannot create the event loop: " + connected.error());
+  auto state = std::make_unique<ShellState>(std::move(context), std::move(*connected), std::move(invoke_key_),
+                                            std::move(transport_script_), std::move(command_handler_));
+  // The application's services come first and are set up last.
+  for (auto& service : services_) state->add_service(std::move(service));
+  if (auto registered = register_builtin_services(*state); !registered) return std::unexpected(registered.error());
+  state->add_service(make_channel_service());
+  if (auto initialized = state->initialize_services(); !initialized) return std::unexpected(initialized.error());
+  return std::make_unique<ShellApp>(std::move(state));
+}
+
+}  // namespace nuvri

@@ -1,0 +1,68 @@
+#include "shell/shell_app.h"
+
+#include "shell/fatal.h"
+#include "shell/window_options.h"
+
+namespace nuvri {
+
+ShellApp::ShellApp(std::unique_ptr<ShellState> state) : state_(std::move(state)) {}
+
+ShellApp::~ShellApp() { clean_up(); }
+
+void ShellApp::run(const RunEventHandler& on_event) {
+  platform::EventLoop& loop = state_->loop();
+  loop.run([this, &loop, &on_event] {
+    for (const WindowSettings& window : state_->context().settings.application.windows) {
+      if (!window.create) continue;
+      if (auto created = create_window(window); !created) {
+        const std::string message = "Failed to setup app: " + created.error();
+        report_fatal(message);
+        loop_fatal_ = message;
+        loop.quit();
+        return;
+      }
+    }
+    if (on_event) on_event(RunEvent::ready);
+  });
+  if (on_event) on_event(RunEvent::loop_destroyed);
+  clean_up();
+  if (loop_fatal_) throw FatalError(*loop_fatal_);
+}
+
+std::expected<void, std::string> ShellApp::create_window(const WindowSettings& settings) {
+  const std::string label = settings.label;
+  if (state_->find_window(label)) return std::unexpected("a window labelled `" + label + "` already exists");
+  auto window = state_->desktop().create_window(
+      window_options(settings, state_->context()), webview_options(settings, *state_),
+      [this, label](const platform::WindowEvent& event) { on_window_event(label, event); });
+  if (!window) return std::unexpected(window.error());
+  state_->add_window(std::move(*window));
+  return {};
+}
+
+void ShellApp::on_window_event(const std::string& label, const platform::WindowEvent& event) {
+  switch (event.kind) {
+    case platform::WindowEventKind::close_requested:
+      if (platform::Window* window = state_->find_window(label)) window->destroy();
+      break;
+    case platform::WindowEventKind::destroyed: {
+      // The toolkit is still inside the window's destruction: release our
+      // handle once it has finished.
+      state_->loop().post([this, label] {
+        state_->take_window(label);
+        if (state_->window_count() == 0) state_->loop().quit();
+      });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ShellApp::clean_up() {
+  if (cleaned_up_) return;
+  cleaned_up_ = true;
+  for (const std::string& label : state_->window_labels()) state_->take_window(label);
+}
+
+}  // namespace nuvri
