@@ -1,0 +1,115 @@
+// The shipped start-up sequence, seen from outside the process: exit
+// statuses, standard error and the window as the X server reports it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/x11_probe.h"
+
+using namespace std::chrono_literals;
+using nuvri::testing::ChildProcess;
+using nuvri::testing::LoopbackServer;
+using nuvri::testing::X11Probe;
+
+namespace {
+
+std::string program(const char* name) { return std::string(NUVRI_TEST_PROGRAM_DIR) + "/" + name; }
+
+constexpr int loopback_port = NUVRI_LOOPBACK_SERVICE_PORT;
+
+TEST(Startup, FailingContextBuildWritesBothReportsAndExits101) {
+  ChildProcess child(program("nuvri_failing_context"));
+  ASSERT_EQ(child.wait_for_exit(30s), 101);
+  const std::string err = child.standard_error();
+  // The context thread's own report, then the main thread's line.
+  const auto thread_report = err.find("fatal error in thread 'context-builder'");
+  const auto injected = err.find("injected context failure");
+  const auto main_line = err.find("the generated application context failed during creation");
+  ASSERT_NE(thread_report, std::string::npos) << err;
+  ASSERT_NE(injected, std::string::npos) << err;
+  ASSERT_NE(main_line, std::string::npos) << err;
+  EXPECT_LT(injected, main_line);
+}
+
+TEST(Startup, UnparsableStartUrlExits101) {
+  X11Probe x;
+  ChildProcess child(program("quillmark-windows-bad-origin"));
+  ASSERT_EQ(child.wait_for_exit(30s), 101);
+  const std::string err = child.standard_error();
+  EXPECT_NE(err.find("fatal error in thread 'context-builder'"), std::string::npos) << err;
+  EXPECT_NE(err.find("invalid URL syntax"), std::string::npos) << err;
+  EXPECT_NE(err.find("the generated application context failed during creation"), std::string::npos) << err;
+  if (x.connected()) {
+    EXPECT_TRUE(x.windows_of(child.pid()).empty());
+  }
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.connected()) << "needs an X display";
+    server.serve("/login", "<!doctype html><title>Sign in</title><p>sign in</p>");
+  }
+  X11Probe x;
+  LoopbackServer server{loopback_port};
+};
+
+TEST_F(MainWindow, OpensTitledCentredAtItsSizeAndEndsWithZeroWhenClosed) {
+  // Arguments of any kind change nothing.
+  ChildProcess child(program("quillmark-windows-loopback"), {"--help", "-v", "http://elsewhere.example/", "--", "x"});
+  ASSERT_TRUE(server.wait_for_request("/login", 1, 30s)) << child.standard_error();
+  const auto window = x.wait_for_window_of(child.pid(), 30s);
+  ASSERT_TRUE(window);
+
+  EXPECT_EQ(x.title(*window), "Quillmark Nuvri");
+  const auto geometry = x.geometry(*window);
+  EXPECT_EQ(geometry.width, 1280);
+  EXPECT_EQ(geometry.height, 800);
+  // Centred: the client area sits in the middle, give or take the frame.
+  const int center_x = geometry.x + geometry.width / 2;
+  const int center_y = geometry.y + geometry.height / 2;
+  EXPECT_NEAR(center_x, x.screen_width() / 2, 40);
+  EXPECT_NEAR(center_y, x.screen_height() / 2, 40);
+
+  x.request_close(*window);
+  EXPECT_EQ(child.wait_for_exit(30s), 0) << child.standard_error();
+  EXPECT_EQ(child.standard_error(), "");
+}
+
+TEST_F(MainWindow, KeepsItsMinimumSize) {
+  ChildProcess child(program("quillmark-windows-loopback"));
+  const auto window = x.wait_for_window_of(child.pid(), 30s);
+  ASSERT_TRUE(window);
+  const auto minimum = x.minimum_size_hint(*window);
+  ASSERT_TRUE(minimum);
+  EXPECT_EQ(*minimum, std::pair(1024, 700));
+
+  x.request_size(*window, 600, 400);
+  std::this_thread::sleep_for(500ms);
+  x.sync();
+  const auto geometry = x.geometry(*window);
+  EXPECT_GE(geometry.width, 1024);
+  EXPECT_GE(geometry.height, 700);
+
+  // It still grows freely: no maximum.
+  x.request_size(*window, 1500, 950);
+  std::this_thread::sleep_for(500ms);
+  x.sync();
+  EXPECT_EQ(x.geometry(*window).width, 1500);
+  EXPECT_EQ(x.geometry(*window).height, 950);
+}
+
+TEST_F(MainWindow, OpensEvenWhenTheServiceIsUnreachable) {
+  // The server answers nothing useful; start-up does not wait for the page.
+  ChildProcess child(program("quillmark-windows-unreachable"));
+  const auto window = x.wait_for_window_of(child.pid(), 30s);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(x.title(*window), "Quillmark Nuvri");
+  x.request_close(*window);
+  EXPECT_EQ(child.wait_for_exit(30s), 0);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "tests/support/loopback_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace nuvri::testing {
+
+LoopbackServer::LoopbackServer(int port) : server_(std::make_unique<httplib::Server>()) {
+  server_->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    std::scoped_lock lock(mutex_);
+    requested_.push_back(request.path);
+  });
+  port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackServer::~LoopbackServer() {
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void LoopbackServer::serve(const std::string& path, std::string body, std::string content_type) {
+  server_->Get(path, [body = std::move(body), content_type = std::move(content_type)](const httplib::Request&,
+                                                                                       httplib::Response& response) {
+    response.set_content(body, content_type);
+  });
+}
+
+std::vector<std::string> LoopbackServer::requested_paths() const {
+  std::scoped_lock lock(mutex_);
+  return requested_;
+}
+
+std::size_t LoopbackServer::request_count(const std::string& path) const {
+  std::scoped_lock lock(mutex_);
+  return static_cast<std::size_t>(std::ranges::count(requested_, path));
+}
+
+bool LoopbackServer::wait_for_request(const std::string& path, std::size_t count,
+                                      std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (request_count(path) >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+}  // namespace nuvri::testing

@@ -1,0 +1,42 @@
+#pragma once
+// An HTTP server on 127.0.0.1 for fixture pages; records what it was asked for.
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace nuvri::testing {
+
+class LoopbackServer {
+ public:
+  // Port 0 picks a free port.
+  explicit LoopbackServer(int port = 0);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  int port() const { return port_; }
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  // Serves body as text/html (or the given type) at path.
+  void serve(const std::string& path, std::string body, std::string content_type = "text/html; charset=utf-8");
+  std::vector<std::string> requested_paths() const;
+  std::size_t request_count(const std::string& path) const;
+  bool wait_for_request(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) const;
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requested_;
+};
+
+}  // namespace nuvri::testing
