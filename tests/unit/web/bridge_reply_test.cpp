@@ -13,7 +13,7 @@ TEST(BridgeReplyFunction, AnswersOnceEvenWhenCalledFromManyThreads) {
   std::atomic<int> deliveries{0};
   Reply reply([&](BridgeReply) { ++deliveries; });
   std::vector<std::jthread> threads;
-  for (int i = 0; i < 8; ++i) threads.emplace_back([&] { reply(BridgeReply::ok(i)); });
+  for (int i = 0; i < 8; ++i) threads.emplace_back([&reply, i] { reply(BridgeReply::ok(i)); });
   threads.clear();
   EXPECT_EQ(deliveries.load(), 1);
   EXPECT_TRUE(reply.answered());
