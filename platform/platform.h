@@ -6,6 +6,7 @@
 // Threads: every member is called on the main thread, except
 // EventLoop::post and the responders handed to scheme handlers, which may be
 // called from any thread.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -119,6 +120,11 @@ enum class WindowEventKind {
   resized,
   scale_factor_changed,
   theme_changed,
+  // Native file drags over the web view, taken by the shell (dragDropEnabled).
+  drag_enter,
+  drag_over,
+  drag_drop,
+  drag_leave,
 };
 
 struct WindowEvent {
@@ -127,6 +133,8 @@ struct WindowEvent {
   PhysicalSize size;          // resized
   double scale_factor = 1;    // scale_factor_changed
   Theme theme = Theme::light; // theme_changed
+  std::vector<std::string> paths;  // drag_enter, drag_drop
+  PhysicalPosition drag_position;  // drag_enter, drag_over, drag_drop
 };
 
 using WindowEventHandler = std::function<void(const WindowEvent&)>;
@@ -141,6 +149,9 @@ class WebView {
   virtual const std::string& label() const = 0;
   virtual void evaluate(std::string_view script) = 0;
   virtual void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) = 0;
+  // Runs `function_body` as the body of an async function and reports the
+  // JSON text of what it returns once any promise it returns has settled.
+  virtual void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) = 0;
   virtual std::string url() const = 0;
   virtual void load(std::string_view url) = 0;
   virtual void reload() = 0;
@@ -188,6 +199,10 @@ class EventLoop {
   virtual void quit() = 0;
   // Runs task on the main thread, soon; callable from any thread.
   virtual void post(std::function<void()> task) = 0;
+  // Turns the loop on the main thread until done() holds or the timeout
+  // passes; true when done() held. For tests and benchmarks that drive the
+  // shell step by step.
+  virtual bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) = 0;
 };
 
 class Desktop {

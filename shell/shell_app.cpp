@@ -1,6 +1,7 @@
 #include "shell/shell_app.h"
 
 #include "shell/fatal.h"
+#include "shell/window_lifecycle.h"
 #include "shell/window_options.h"
 
 namespace nuvri {
@@ -41,9 +42,10 @@ std::expected<void, std::string> ShellApp::create_window(const WindowSettings& s
 }
 
 void ShellApp::on_window_event(const std::string& label, const platform::WindowEvent& event) {
+  emit_window_event(*state_, label, event);
   switch (event.kind) {
     case platform::WindowEventKind::close_requested:
-      if (platform::Window* window = state_->find_window(label)) window->destroy();
+      handle_close_request(*state_, label);
       break;
     case platform::WindowEventKind::destroyed: {
       // The toolkit is still inside the window's destruction: release our

@@ -4,8 +4,15 @@ target_sources(nuvri_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/shell_app.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sized_thread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_lifecycle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_options.cpp)
 target_sources(nuvri_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builtin_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/channel_service.cpp)
+
+# Further concerns, one fragment each.
+include(${CMAKE_CURRENT_LIST_DIR}/services.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/opener.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/menu.cmake OPTIONAL)

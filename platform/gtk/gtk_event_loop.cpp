@@ -36,4 +36,17 @@ void GtkEventLoop::post(std::function<void()> task) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_task_once, owned.release(), delete_task);
 }
 
+bool GtkEventLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // A timer wakes the loop so the deadline is seen even when nothing happens.
+  const guint ticker = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool held = done();
+  while (!held && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    held = done();
+  }
+  g_source_remove(ticker);
+  return held;
+}
+
 }  // namespace nuvri::platform::gtk

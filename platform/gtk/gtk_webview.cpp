@@ -33,22 +33,35 @@ struct EvaluationRequest {
   std::function<void(EvaluationResult)> on_result;
 };
 
+void report_result(EvaluationRequest& request, GObjectPtr<JSCValue> value, GErrorPtr error);
+
 void on_evaluated(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<EvaluationRequest> request{static_cast<EvaluationRequest*>(data)};
   GError* raw_error = nullptr;
   auto value = GObjectPtr<JSCValue>::adopt(
       webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &raw_error));
-  GErrorPtr error{raw_error};
+  report_result(*request, std::move(value), GErrorPtr{raw_error});
+}
+
+void on_called(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<EvaluationRequest> request{static_cast<EvaluationRequest*>(data)};
+  GError* raw_error = nullptr;
+  auto value = GObjectPtr<JSCValue>::adopt(
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &raw_error));
+  report_result(*request, std::move(value), GErrorPtr{raw_error});
+}
+
+void report_result(EvaluationRequest& request, GObjectPtr<JSCValue> value, GErrorPtr error) {
   if (!value) {
-    request->on_result(std::unexpected(std::string(error ? error->message : "evaluation failed")));
+    request.on_result(std::unexpected(std::string(error ? error->message : "evaluation failed")));
     return;
   }
   if (jsc_value_is_undefined(value.get())) {
-    request->on_result(std::string("null"));
+    request.on_result(std::string("null"));
     return;
   }
   GCharPtr json{jsc_value_to_json(value.get(), 0)};
-  request->on_result(std::string(json ? json.get() : "null"));
+  request.on_result(std::string(json ? json.get() : "null"));
 }
 
 }  // namespace
@@ -92,6 +105,17 @@ void GtkWebView::evaluate(std::string_view script) {
   if (!view_) return;
   webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                       nullptr, nullptr, nullptr);
+}
+
+void GtkWebView::call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) {
+  if (!view_) {
+    on_result(std::unexpected(std::string("the web view is gone")));
+    return;
+  }
+  auto request = std::make_unique<EvaluationRequest>(EvaluationRequest{std::move(on_result)});
+  webkit_web_view_call_async_javascript_function(view_.get(), function_body.data(),
+                                                 static_cast<gssize>(function_body.size()), nullptr, nullptr, nullptr,
+                                                 nullptr, on_called, request.release());
 }
 
 void GtkWebView::evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) {

@@ -28,6 +28,7 @@ class GtkWebView final : public WebView {
   const std::string& label() const override { return options_.label; }
   void evaluate(std::string_view script) override;
   void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
+  void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
   std::string url() const override;
   void load(std::string_view url) override;
   void reload() override;
