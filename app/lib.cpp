@@ -11,8 +11,10 @@
 #include "settings/default_icon.h"
 #include "shell/builder.h"
 #include "shell/fatal.h"
+#include "shell/opener_service.h"
 #include "shell/shell_app.h"
 #include "shell/sized_thread.h"
+#include "web/global_page_scripts.h"
 
 namespace nuvri {
 namespace {
@@ -43,7 +45,7 @@ AppContext build_app_context() {
       .default_window_icon = default_window_icon(),
       .authority = std::move(authority),
       .assets = embedded_assets(),
-      .global_page_scripts = {},
+      .global_page_scripts = {page_api_script(), opener_api_script()},
   };
 }
 
@@ -54,6 +56,7 @@ void run_with_context(const std::function<AppContext()>& build_context) {
   if (!created) fatal("cannot draw the invoke key from the system's random source: " + created.error());
   ShellBuilder builder = std::move(*created);
 
+  builder.add_service(make_opener_service(/*intercept_link_clicks=*/true));
   builder.set_command_handler(
       [handler = CommandHandler{}](const BridgeCall& call, Reply& reply) { return handler.handle(call, reply); });
 

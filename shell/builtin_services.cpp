@@ -1,42 +1,25 @@
 #include "shell/builtin_services.h"
 
-#include <memory>
-
+#include "shell/services/app_service.h"
+#include "shell/services/event_service.h"
+#include "shell/services/image_service.h"
+#include "shell/services/menu_service.h"
+#include "shell/services/path_service.h"
+#include "shell/services/resources_service.h"
+#include "shell/services/webview_service.h"
+#include "shell/services/window_service.h"
 #include "shell/shell_state.h"
-#include "web/page_scripts.h"
 
 namespace nuvri {
-namespace {
-
-// A service known by name and page script; its commands are added one
-// service at a time.
-class ScriptOnlyService final : public Service {
- public:
-  ScriptOnlyService(std::string_view name, std::optional<std::string_view> script) : name_(name), script_(script) {}
-  std::string_view name() const override { return name_; }
-  std::optional<std::string> page_script() const override {
-    if (!script_) return std::nullopt;
-    return std::string(*script_);
-  }
-  bool handle(const ServiceCall&, Reply&) override { return false; }
-
- private:
-  std::string_view name_;
-  std::optional<std::string_view> script_;
-};
-
-}  // namespace
 
 std::expected<void, std::string> register_builtin_services(ShellState& shell) {
-  const std::pair<std::string_view, std::optional<std::string_view>> services[] = {
-      {"path", path_constants_script()}, {"event", event_internals_script()}, {"window", std::nullopt},
-      {"webview", std::nullopt},         {"app", std::nullopt},               {"resources", std::nullopt},
-      {"image", std::nullopt},           {"menu", std::nullopt},
+  // The order is fixed: it is the order of the services' page scripts.
+  std::unique_ptr<Service> services[] = {
+      make_path_service(), make_event_service(),     make_window_service(), make_webview_service(),
+      make_app_service(),  make_resources_service(), make_image_service(),  make_menu_service(),
   };
-  for (const auto& [name, script] : services) {
-    if (auto added = shell.add_initialized_service(std::make_unique<ScriptOnlyService>(name, script)); !added) {
-      return added;
-    }
+  for (auto& service : services) {
+    if (auto added = shell.add_initialized_service(std::move(service)); !added) return added;
   }
   return {};
 }

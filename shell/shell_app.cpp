@@ -65,6 +65,7 @@ void ShellApp::clean_up() {
   if (cleaned_up_) return;
   cleaned_up_ = true;
   for (const std::string& label : state_->window_labels()) state_->take_window(label);
+  state_->clear_resources();
 }
 
 }  // namespace nuvri

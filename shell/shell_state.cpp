@@ -64,6 +64,19 @@ std::vector<std::string> ShellState::service_page_scripts() const {
   return scripts;
 }
 
+ResourceTable& ShellState::window_resources(std::string_view label) {
+  std::scoped_lock lock(window_resources_mutex_);
+  return window_resources_[std::string(label)];
+}
+
+void ShellState::clear_resources() {
+  resources_.clear();
+  std::scoped_lock lock(window_resources_mutex_);
+  for (auto& [label, table] : window_resources_) table.clear();
+}
+
+bool ShellState::page_listens(std::string_view, std::string_view) const { return false; }
+
 void ShellState::add_window(std::unique_ptr<platform::Window> window) {
   std::scoped_lock lock(windows_mutex_);
   const std::string label = window->label();

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/app_context.h"
 #include "shell/application_commands.h"
+#include "shell/resource_table.h"
 #include "shell/service.h"
 #include "web/channel_store.h"
 
@@ -53,6 +54,14 @@ class ShellState {
   }
   std::vector<std::string> service_page_scripts() const;
 
+  // Resources pages hold by id: the application's, and each window's.
+  ResourceTable& resources() { return resources_; }
+  ResourceTable& window_resources(std::string_view label);
+  void clear_resources();
+
+  // Whether a page in the web view `webview_label` listens to `event`.
+  bool page_listens(std::string_view event, std::string_view webview_label) const;
+
   // Windows by label.
   void add_window(std::unique_ptr<platform::Window> window);
   platform::Window* find_window(std::string_view label) const;
@@ -79,6 +88,10 @@ class ShellState {
 
   mutable std::mutex services_mutex_;
   std::vector<ServiceEntry> services_;
+
+  ResourceTable resources_;
+  std::mutex window_resources_mutex_;
+  std::map<std::string, ResourceTable, std::less<>> window_resources_;
 
   mutable std::mutex windows_mutex_;
   std::map<std::string, std::unique_ptr<platform::Window>, std::less<>> windows_;

@@ -1,0 +1,11 @@
+#pragma once
+#include <memory>
+
+#include "shell/service.h"
+
+namespace nuvri {
+
+// The built-in "event" service.
+std::unique_ptr<Service> make_event_service();
+
+}  // namespace nuvri

@@ -1,0 +1,11 @@
+#pragma once
+#include <memory>
+
+#include "shell/service.h"
+
+namespace nuvri {
+
+// The built-in "menu" service.
+std::unique_ptr<Service> make_menu_service();
+
+}  // namespace nuvri

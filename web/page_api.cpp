@@ -1,0 +1,7 @@
+#include "web/global_page_scripts.h"
+
+namespace nuvri {
+
+std::string_view page_api_script() { return ""; }
+
+}  // namespace nuvri
