@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_desktop.h"
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "platform/gtk/gtk_event_loop.h"
@@ -72,6 +74,8 @@ class GtkDesktop final : public Desktop {
 }  // namespace gtk
 
 std::expected<std::unique_ptr<Desktop>, std::string> create_desktop() {
+  // The toolkit's loop, windows and menus belong to the process's first thread.
+  if (getpid() != gettid()) return std::unexpected(std::string("the event loop must be created on the main thread"));
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("cannot open the display"));
   return std::make_unique<gtk::GtkDesktop>();
 }
