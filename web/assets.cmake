@@ -14,4 +14,5 @@ target_sources(nuvri_web PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/asset_table.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mime.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/local_asset.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/local_scheme.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/local_scheme.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/text_decoding.cpp)

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "web/text_decoding.h"
+
 namespace nuvri {
 namespace {
 
@@ -38,13 +40,6 @@ HttpResponse text_response(int status, std::string_view text) {
 
 HttpResponse failure(std::string_view text) { return text_response(500, text); }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The path of the request URL, still percent-encoded. Taken by hand rather
 // than through a strict URL parser: engines leave characters such as "|"
 // unencoded in paths, and the command must still come through.
@@ -58,76 +53,6 @@ std::string_view url_path(std::string_view url) {
     rest.remove_prefix(colon + 1);
   }
   return rest.substr(0, rest.find_first_of("?#"));
-}
-
-std::string percent_decode(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]);
-      const int low = hex_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        decoded.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    decoded.push_back(text[i]);
-  }
-  return decoded;
-}
-
-// Length of the well-formed UTF-8 sequence at `at`, or 0 with `valid_prefix`
-// set to how many bytes belong to the broken sequence (at least 1), so that
-// each broken sequence becomes exactly one U+FFFD, as decoders commonly do.
-std::size_t utf8_sequence(std::string_view text, std::size_t at, std::size_t& valid_prefix) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  valid_prefix = 1;
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    return 0;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (at + i >= text.size()) return 0;
-    const unsigned char next = byte(at + i);
-    if (next < low || next > high) return 0;
-    low = 0x80;
-    high = 0xbf;
-    valid_prefix = i + 1;
-  }
-  return length;
-}
-
-std::string replace_invalid_utf8(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t broken = 0;
-    if (const auto length = utf8_sequence(text, at, broken); length > 0) {
-      result.append(text.substr(at, length));
-      at += length;
-    } else {
-      result.append("\xEF\xBF\xBD");
-      at += broken;
-    }
-  }
-  return result;
 }
 
 std::expected<std::uint32_t, std::string> read_id_header(const HttpHeaders& headers, std::string_view name) {
@@ -203,7 +128,7 @@ std::expected<BridgeBody, std::string> read_body(const HttpHeaders& headers, std
 }
 
 std::expected<BridgeCall, std::string> read_call(HttpRequest&& request) {
-  std::string command = replace_invalid_utf8(percent_decode(url_path(request.url)));
+  std::string command = utf8_lossy(percent_decode(url_path(request.url)));
   if (!command.empty() && command.front() == '/') command.erase(0, 1);
 
   const auto callback_id = read_id_header(request.headers, kShellCallbackHeader);
