@@ -10,12 +10,14 @@
 #include <unordered_map>
 #include <variant>
 
+#include "access/command_name.h"
 #include "web/bridge_call.h"
 #include "web/http_message.h"
 
 namespace nuvri {
 
-inline constexpr std::string_view kChannelFetchCommand = "plugin:__SHELL_CHANNEL__|fetch";
+// The command name lives with the access check, which exempts it.
+inline constexpr std::string_view kChannelFetchCommand = channel_fetch_command;
 inline constexpr std::string_view kShellChannelIdHeader = "Shell-Channel-Id";
 
 // JSON text or raw bytes.
