@@ -17,8 +17,13 @@ std::string greet(std::string_view name) {
 
 bool CommandHandler::handle(const BridgeCall& call, Reply& reply) const {
   if (call.command != kGreetCommand) return false;
-  const auto name = read_arg<std::string>(kGreetCommand, "name", call.body);
-  reply(name ? BridgeReply::ok(greet(*name)) : BridgeReply::error(name.error()));
+  // Every unusable name is reported in the "invalid args" frame, a missing
+  // key and a byte payload included, so the key is read first as any value
+  // and only then as text.
+  const auto value = read_arg<nlohmann::json>(kGreetCommand, "name", call.body);
+  const auto name = value ? ArgType<std::string>::from_json(*value) : std::unexpected(value.error());
+  reply(name ? BridgeReply::ok(greet(*name))
+             : BridgeReply::error(invalid_args_error(kGreetCommand, "name", name.error())));
   return true;
 }
 

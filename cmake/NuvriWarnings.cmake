@@ -8,5 +8,7 @@ add_library(nuvri_warnings INTERFACE)
 target_compile_options(nuvri_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
-  -Wimplicit-fallthrough -Wno-maybe-uninitialized -Wno-missing-field-initializers -Wno-restrict -Werror)
+  -Wimplicit-fallthrough -Wno-missing-field-initializers -Werror
+  # GCC's names for the two checks above; clang has neither and refuses unknown ones.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized -Wno-restrict>)
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/menu.h"
 #include "web/http_message.h"
 
 namespace nuvri::platform {
@@ -48,6 +49,12 @@ struct Monitor {
   PhysicalSize size;
   PhysicalPosition position;
   double scale_factor = 1;
+  // The part not taken by panels and docks, where the system reports one.
+  struct Area {
+    PhysicalPosition position;
+    PhysicalSize size;
+  };
+  std::optional<Area> work_area;
 };
 
 enum class Theme { light, dark };
@@ -78,6 +85,8 @@ struct WindowOptions {
   bool always_on_top = false;
   bool skip_taskbar = false;
   std::optional<IconPixels> icon;
+  bool maximizable = true;
+  bool minimizable = true;
 };
 
 // Answers one scheme request. Call it exactly once, from any thread; the
@@ -109,6 +118,9 @@ struct WebViewOptions {
   std::vector<std::string> document_start_scripts;
   std::vector<SchemeRegistration> schemes;
   MessageHandler ipc_messages;
+  // Called when a new document has replaced the page in the main frame (a
+  // navigation or reload has committed): what the old page set up is gone.
+  std::function<void()> on_document_replaced;
 };
 
 enum class WindowEventKind {
@@ -182,12 +194,34 @@ class Window {
   virtual bool is_closable() const = 0;
   virtual bool is_always_on_top() const = 0;
   virtual std::optional<Monitor> current_monitor() const = 0;
+  virtual bool is_maximizable() const = 0;
+  virtual bool is_minimizable() const = 0;
+  // Whether the window takes input at all.
+  virtual bool is_enabled() const = 0;
 
   virtual void toggle_maximize() = 0;
+  // Opens the web inspector of the window's web view, or closes it when open.
+  virtual void toggle_devtools() = 0;
   // Asks the window to close, as its close button does (a close_requested event).
   virtual void request_close() = 0;
   // Destroys the window and its web view now (a destroyed event follows).
   virtual void destroy() = 0;
+
+  // Menus (platform/menu.h). The window's own menu bar, shown instead of the
+  // application's; a no-op where menu bars do not live in windows.
+  virtual void set_menu_bar(MenuDescription menu, MenuActivationHandler on_activate) {
+    (void)menu;
+    (void)on_activate;
+  }
+  // Shows the menu as a pop-up at `position` (logical, relative to the web
+  // view's top left corner), or at the pointer; false if it cannot be shown.
+  virtual bool popup_menu(MenuDescription menu, std::optional<LogicalPosition> position,
+                          MenuActivationHandler on_activate) {
+    (void)menu;
+    (void)position;
+    (void)on_activate;
+    return false;
+  }
 };
 
 class EventLoop {

@@ -2,6 +2,7 @@
 
 #include "shell/builtin_services.h"
 #include "shell/channel_service.h"
+#include "shell/menu_registry.h"
 #include "shell/shell_app.h"
 #include "web/invoke_key.h"
 #include "web/page_scripts.h"
@@ -33,6 +34,9 @@ std::expected<std::unique_ptr<ShellApp>, std::string> ShellBuilder::build(AppCon
   if (!connected) return std::unexpected("cannot create the event loop: " + connected.error());
   auto state = std::make_unique<ShellState>(std::move(context), std::move(*connected), std::move(invoke_key_),
                                             std::move(transport_script_), std::move(command_handler_));
+  if (default_menu_) {
+    if (auto installed = install_default_menu(*state); !installed) return std::unexpected(installed.error());
+  }
   // The application's services come first and are set up last.
   for (auto& service : services_) state->add_service(std::move(service));
   if (auto registered = register_builtin_services(*state); !registered) return std::unexpected(registered.error());

@@ -2,6 +2,7 @@
 // Objects that pages hold by id (images, menus, menu items, ...). A page
 // gets the id; the object stays in the shell until closed or until its
 // table is emptied at clean-up.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,8 +20,10 @@ using ResourceId = std::uint32_t;
 class ResourceTable {
  public:
   ResourceId add(std::shared_ptr<Resource> resource) {
+    // Ids are unique across all tables, so a page's close reaches the one
+    // resource it means whichever table holds it.
+    const ResourceId id = next_id_.fetch_add(1, std::memory_order_relaxed);
     std::scoped_lock lock(mutex_);
-    const ResourceId id = next_id_++;
     resources_.emplace(id, std::move(resource));
     return id;
   }
@@ -51,7 +54,7 @@ class ResourceTable {
  private:
   mutable std::mutex mutex_;
   std::map<ResourceId, std::shared_ptr<Resource>> resources_;
-  ResourceId next_id_ = 1;
+  inline static std::atomic<ResourceId> next_id_{1};
 };
 
 }  // namespace nuvri

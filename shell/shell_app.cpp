@@ -1,5 +1,6 @@
 #include "shell/shell_app.h"
 
+#include "shell/event_emitter.h"
 #include "shell/fatal.h"
 #include "shell/window_lifecycle.h"
 #include "shell/window_options.h"
@@ -13,6 +14,8 @@ ShellApp::~ShellApp() { clean_up(); }
 void ShellApp::run(const RunEventHandler& on_event) {
   platform::EventLoop& loop = state_->loop();
   loop.run([this, &loop, &on_event] {
+    // The application comes to the front before its first window opens.
+    platform::activate_application();
     for (const WindowSettings& window : state_->context().settings.application.windows) {
       if (!window.create) continue;
       if (auto created = create_window(window); !created) {
@@ -33,11 +36,16 @@ void ShellApp::run(const RunEventHandler& on_event) {
 std::expected<void, std::string> ShellApp::create_window(const WindowSettings& settings) {
   const std::string label = settings.label;
   if (state_->find_window(label)) return std::unexpected("a window labelled `" + label + "` already exists");
+  platform::WebViewOptions webview = webview_options(settings, *state_);
+  // Listeners belong to the document that registered them.
+  webview.on_document_replaced = [state = state_.get(), label] { state->events().remove_page(label); };
   auto window = state_->desktop().create_window(
-      window_options(settings, state_->context()), webview_options(settings, *state_),
+      window_options(settings, state_->context()), std::move(webview),
       [this, label](const platform::WindowEvent& event) { on_window_event(label, event); });
   if (!window) return std::unexpected(window.error());
+  state_->menus().window_created(label);
   state_->add_window(std::move(*window));
+  emit_window_created(*state_, label);
   return {};
 }
 

@@ -75,7 +75,9 @@ void ShellState::clear_resources() {
   for (auto& [label, table] : window_resources_) table.clear();
 }
 
-bool ShellState::page_listens(std::string_view, std::string_view) const { return false; }
+bool ShellState::page_listens(std::string_view event, std::string_view webview_label) const {
+  return events_.page_listens(event, webview_label);
+}
 
 void ShellState::add_window(std::unique_ptr<platform::Window> window) {
   std::scoped_lock lock(windows_mutex_);

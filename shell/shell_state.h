@@ -14,8 +14,12 @@
 #include "platform/platform.h"
 #include "shell/app_context.h"
 #include "shell/application_commands.h"
+#include "shell/event_registry.h"
+#include "shell/page_script_queue.h"
+#include "shell/menu_registry.h"
 #include "shell/resource_table.h"
 #include "shell/service.h"
+#include "shell/task_pool.h"
 #include "web/channel_store.h"
 
 namespace nuvri {
@@ -36,6 +40,14 @@ class ShellState {
   const LocalityBase& locality() const { return locality_; }
   // Data queued for channels until the page fetches it.
   ChannelDataStore& channel_data() { return channel_data_; }
+  // Worker threads for service commands that block; their replies may come
+  // from there.
+  TaskPool& tasks() { return tasks_; }
+  // The pages' event listeners.
+  EventRegistry& events() { return events_; }
+  const EventRegistry& events() const { return events_; }
+  // Event deliveries and channel messages on their way into pages.
+  PageScriptQueue& script_queue() { return script_queue_; }
 
   // Services, in registration order.
   void add_service(std::unique_ptr<Service> service);
@@ -58,6 +70,9 @@ class ShellState {
   ResourceTable& resources() { return resources_; }
   ResourceTable& window_resources(std::string_view label);
   void clear_resources();
+
+  // The application's menu and the windows' own menus.
+  MenuRegistry& menus() { return menus_; }
 
   // Whether a page in the web view `webview_label` listens to `event`.
   bool page_listens(std::string_view event, std::string_view webview_label) const;
@@ -85,6 +100,8 @@ class ShellState {
   ApplicationCommands command_handler_;
   LocalityBase locality_;
   ChannelDataStore channel_data_;
+  EventRegistry events_;
+  PageScriptQueue script_queue_{*this};
 
   mutable std::mutex services_mutex_;
   std::vector<ServiceEntry> services_;
@@ -95,6 +112,11 @@ class ShellState {
 
   mutable std::mutex windows_mutex_;
   std::map<std::string, std::unique_ptr<platform::Window>, std::less<>> windows_;
+
+  MenuRegistry menus_{*this};
+
+  // Last, so it is destroyed first: its tasks may still use everything above.
+  TaskPool tasks_;
 };
 
 }  // namespace nuvri

@@ -56,6 +56,8 @@ platform::WindowOptions window_options(const WindowSettings& settings, const App
                                    context.default_window_icon.height},
   };
   if (settings.x && settings.y) options.position = platform::LogicalPosition{*settings.x, *settings.y};
+  options.maximizable = settings.maximizable;
+  options.minimizable = settings.minimizable;
   return options;
 }
 

@@ -23,6 +23,13 @@ Monitor describe_monitor(GdkMonitor* monitor) {
                  static_cast<std::uint32_t>(std::max(0, geometry.height * scale))};
   result.position = {geometry.x * scale, geometry.y * scale};
   result.scale_factor = scale;
+  GdkRectangle work_area;
+  gdk_monitor_get_workarea(monitor, &work_area);
+  result.work_area = Monitor::Area{
+      .position = {work_area.x * scale, work_area.y * scale},
+      .size = {static_cast<std::uint32_t>(std::max(0, work_area.width * scale)),
+               static_cast<std::uint32_t>(std::max(0, work_area.height * scale))},
+  };
   return result;
 }
 

@@ -12,13 +12,16 @@
 namespace nuvri::platform::gtk {
 namespace {
 
+// Each route keeps the loop of the desktop its view belongs to: a process may
+// make one desktop after another (tests do), and a scheme is registered with
+// the engine only once.
 struct Route {
   std::string label;
   SchemeHandler handler;
+  EventLoop* loop = nullptr;
 };
 
 struct SchemeRoutes {
-  EventLoop* loop = nullptr;
   std::map<WebKitWebView*, Route> by_view;
 };
 
@@ -122,7 +125,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
       .headers = request_headers(request),
       .body = request_body(request),
   };
-  auto pending = std::make_shared<PendingRequest>(*routes->second.loop, request);
+  auto pending = std::make_shared<PendingRequest>(*route.loop, request);
   route.handler(route.label, std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
 
@@ -153,9 +156,8 @@ void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, routes->first.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, routes->first.c_str());
-    routes->second.loop = &loop;
   }
-  routes->second.by_view[view] = Route{std::move(label), registration.handler};
+  routes->second.by_view[view] = Route{std::move(label), registration.handler, &loop};
 }
 
 void forget_scheme_routes(WebKitWebView* view) {

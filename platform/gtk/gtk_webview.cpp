@@ -2,19 +2,24 @@
 
 #include <memory>
 
+#include "platform/gtk/gtk_request_policies.h"
 #include "platform/gtk/gtk_web_context.h"
 
 namespace nuvri::platform::gtk {
 namespace {
 
 // window.ipc: the one entry into the engine's "ipc" message handler. The
-// handler object is captured now, so a page that later replaces
-// window.webkit cannot redirect the bridge.
+// handler object and its postMessage method are captured now: a page that
+// later replaces window.webkit, or postMessage on the handler or on its
+// prototype, must neither redirect the bridge nor read the texts it posts
+// (they carry the invoke key).
 constexpr std::string_view ipc_script = R"js(
 (function () {
   var handler = window.webkit.messageHandlers.ipc;
+  var post = handler.postMessage;
+  var apply = Reflect.apply;
   Object.defineProperty(window, 'ipc', {
-    value: Object.freeze({ postMessage: function (message) { handler.postMessage(message); } }),
+    value: Object.freeze({ postMessage: function (message) { apply(post, handler, [message]); } }),
     writable: false, enumerable: false, configurable: false
   });
 })();
@@ -86,6 +91,8 @@ GtkWebView::GtkWebView(EventLoop& loop, WebViewOptions options)
       settings, nullptr)));
   g_object_unref(settings);
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+  install_request_policies(view_.get());
 
   for (const SchemeRegistration& scheme : options_.schemes) route_scheme(loop_, view_.get(), options_.label, scheme);
   webkit_web_view_load_uri(view_.get(), options_.url.c_str());
@@ -145,8 +152,9 @@ PhysicalPosition GtkWebView::position() const {
   if (!view_) return {};
   GtkAllocation allocation;
   gtk_widget_get_allocation(widget(), &allocation);
+  const int top = top_inset_ ? top_inset_() : 0;
   const int scale = gtk_widget_get_scale_factor(widget());
-  return {allocation.x * scale, allocation.y * scale};
+  return {allocation.x * scale, (allocation.y - top) * scale};
 }
 
 PhysicalSize GtkWebView::size() const {
@@ -163,6 +171,11 @@ void GtkWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptRe
   if (!jsc_value_is_string(value)) return;
   GCharPtr text{jsc_value_to_string(value)};
   webview->options_.ipc_messages(webview->options_.label, webview->url(), text ? text.get() : "");
+}
+
+void GtkWebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* webview = static_cast<GtkWebView*>(self);
+  if (event == WEBKIT_LOAD_COMMITTED && webview->options_.on_document_replaced) webview->options_.on_document_replaced();
 }
 
 void GtkWebView::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {

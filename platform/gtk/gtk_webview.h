@@ -24,6 +24,10 @@ class GtkWebView final : public WebView {
   GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
   // Called when the widget tree goes away, before the window object does.
   void detach();
+  // How much of the window sits above its content area (a menu bar), in
+  // logical pixels: the web view's position is reported within that area,
+  // the one the window's inner position and size describe.
+  void measure_top_inset_with(std::function<int()> top_inset) { top_inset_ = std::move(top_inset); }
 
   const std::string& label() const override { return options_.label; }
   void evaluate(std::string_view script) override;
@@ -38,11 +42,13 @@ class GtkWebView final : public WebView {
  private:
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
   EventLoop& loop_;
   WebViewOptions options_;
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
+  std::function<int()> top_inset_;
 };
 
 }  // namespace nuvri::platform::gtk

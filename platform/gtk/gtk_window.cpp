@@ -58,20 +58,30 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
     g_object_unref(pixbuf);
   }
 
+  const bool take_drags = webview.drag_drop;
   webview_ = std::make_unique<GtkWebView>(loop, std::move(webview));
+  if (take_drags) {
+    file_drops_ = std::make_unique<GtkFileDrops>(webview_->widget(), [this](const WindowEvent& event) { emit(event); });
+  }
   // The minimum belongs to the content, so whatever else the window holds
   // (a menu bar) adds to it rather than eating into it.
   if (options_.min_inner_size) {
     gtk_widget_set_size_request(webview_->widget(), to_int(options_.min_inner_size->width),
                                 to_int(options_.min_inner_size->height));
   }
-  gtk_container_add(GTK_CONTAINER(window_), webview_->widget());
+  // The menu bar, when there is one, goes above the web view.
+  box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  webview_->measure_top_inset_with([this] { return menu_bar_height(); });
+  gtk_box_pack_end(GTK_BOX(box_), webview_->widget(), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), box_);
+  show_application_menu();
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect_after(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-application-prefer-dark-theme", G_CALLBACK(on_theme), this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-theme-name", G_CALLBACK(on_theme), this);
@@ -85,6 +95,7 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
 }
 
 GtkShellWindow::~GtkShellWindow() {
+  forget_menus();
   g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -103,6 +114,7 @@ PhysicalSize GtkShellWindow::inner_size() const {
   int width = 0;
   int height = 0;
   gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+  height -= menu_bar_height();  // the content is the web view's area
   const int scale = gtk_widget_get_scale_factor(window_);
   return {to_physical(width, scale), to_physical(height, scale)};
 }
@@ -122,6 +134,7 @@ PhysicalPosition GtkShellWindow::inner_position() const {
   int x = 0;
   int y = 0;
   gdk_window_get_origin(gdk, &x, &y);
+  y += menu_bar_height();
   const int scale = gtk_widget_get_scale_factor(window_);
   return {x * scale, y * scale};
 }
@@ -162,6 +175,38 @@ std::optional<Monitor> GtkShellWindow::current_monitor() const {
   return describe_monitor(monitor);
 }
 
+bool GtkShellWindow::is_maximizable() const { return options_.maximizable && is_resizable(); }
+bool GtkShellWindow::is_minimizable() const { return window_ && options_.minimizable; }
+bool GtkShellWindow::is_enabled() const { return window_ && gtk_widget_get_sensitive(window_); }
+
+void GtkShellWindow::toggle_devtools() {
+  if (!window_) return;
+  WebKitWebView* view = WEBKIT_WEB_VIEW(webview_->widget());
+  // The inspector exists only for a web view created with developer extras.
+  if (!webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(view))) return;
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
+  if (!inspector) return;
+  if (webkit_web_inspector_get_web_view(inspector)) {
+    webkit_web_inspector_close(inspector);
+  } else {
+    webkit_web_inspector_show(inspector);
+  }
+}
+
+void GtkShellWindow::on_realize(GtkWidget* widget, gpointer self) {
+  // GTK sets these hints itself only for a window that cannot be closed, and
+  // it does so while realizing; running after it keeps that and adds ours.
+  const auto* window = static_cast<GtkShellWindow*>(self);
+  const WindowOptions& options = window->options_;
+  if (options.maximizable && options.minimizable && options.closable) return;
+  unsigned removed = GDK_FUNC_ALL;
+  if (!options.maximizable) removed |= GDK_FUNC_MAXIMIZE;
+  if (!options.minimizable) removed |= GDK_FUNC_MINIMIZE;
+  if (!options.closable) removed |= GDK_FUNC_CLOSE;
+  // With GDK_FUNC_ALL set, the other bits name what the window manager leaves out.
+  gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(removed));
+}
+
 void GtkShellWindow::toggle_maximize() {
   if (!window_) return;
   if (is_maximized()) {
@@ -192,8 +237,11 @@ gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 void GtkShellWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<GtkShellWindow*>(self);
   g_signal_handlers_disconnect_by_data(window->window_, window);
+  window->file_drops_.reset();
   window->webview_->detach();
   window->window_ = nullptr;
+  window->box_ = window->menu_bar_ = nullptr;
+  window->accelerators_ = nullptr;
   window->emit({.kind = WindowEventKind::destroyed});
 }
 
@@ -211,7 +259,8 @@ gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpoi
   auto* window = static_cast<GtkShellWindow*>(self);
   const int scale = gtk_widget_get_scale_factor(window->window_);
   const PhysicalPosition position{event->x * scale, event->y * scale};
-  const PhysicalSize size{to_physical(event->width, scale), to_physical(event->height, scale)};
+  const PhysicalSize size{to_physical(event->width, scale),
+                          to_physical(event->height - window->menu_bar_height(), scale)};
   if (position != window->last_position_) {
     window->last_position_ = position;
     window->emit({.kind = WindowEventKind::moved, .position = position});

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/gtk/gtk_drag.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/platform.h"
 
@@ -38,10 +39,26 @@ class GtkShellWindow final : public Window {
   bool is_closable() const override;
   bool is_always_on_top() const override;
   std::optional<Monitor> current_monitor() const override;
+  bool is_maximizable() const override;
+  bool is_minimizable() const override;
+  bool is_enabled() const override;
 
   void toggle_maximize() override;
+  void toggle_devtools() override;
   void request_close() override;
   void destroy() override;
+
+  // Menus: defined in gtk_menu.cpp.
+  void set_menu_bar(MenuDescription menu, MenuActivationHandler on_activate) override;
+  bool popup_menu(MenuDescription menu, std::optional<LogicalPosition> position,
+                  MenuActivationHandler on_activate) override;
+  // Shows the application's menu bar, unless the window has one of its own.
+  void show_application_menu();
+  GtkWidget* toplevel() const { return window_; }
+  GtkWidget* web_widget() const { return webview_->widget(); }
+  // The height (logical) the menu bar takes above the web view; 0 without one.
+  int menu_bar_height() const;
+  GtkWidget* menu_bar() const { return menu_bar_; }
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -51,6 +68,7 @@ class GtkShellWindow final : public Window {
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static void on_scale_factor(GObject*, GParamSpec*, gpointer self);
   static void on_theme(GObject*, GParamSpec*, gpointer self);
+  static void on_realize(GtkWidget*, gpointer self);
   GdkWindowState state() const;
   void emit(WindowEvent event) const;
 
@@ -58,6 +76,15 @@ class GtkShellWindow final : public Window {
   WindowEventHandler on_event_;
   GtkWidget* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
   std::unique_ptr<GtkWebView> webview_;
+  // The menu bar sits above the web view in box_; the accelerator group
+  // holds the bar's shortcuts.
+  void show_menu_bar(const MenuDescription& menu, std::shared_ptr<const MenuActivationHandler> on_activate);
+  void forget_menus();
+  GtkWidget* box_ = nullptr;
+  GtkWidget* menu_bar_ = nullptr;
+  GtkAccelGroup* accelerators_ = nullptr;  // the bar's, added to the window
+  bool own_menu_bar_ = false;
+  std::unique_ptr<GtkFileDrops> file_drops_;  // with dragDropEnabled
   PhysicalPosition last_position_;
   PhysicalSize last_size_;
 };

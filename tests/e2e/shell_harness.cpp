@@ -1,5 +1,6 @@
 #include "tests/e2e/shell_harness.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "app/command_handler.h"
@@ -58,12 +59,13 @@ void ShellHarness::pump_for(std::chrono::milliseconds duration) {
 }
 
 platform::EvaluationResult ShellHarness::run(std::string_view body, std::chrono::milliseconds timeout) {
-  std::optional<platform::EvaluationResult> result;
-  webview().call_async(body, [&result](platform::EvaluationResult value) { result = std::move(value); });
-  if (!pump_until([&result] { return result.has_value(); }, timeout)) {
+  // Shared with the completion, which may still come after a timeout.
+  auto result = std::make_shared<std::optional<platform::EvaluationResult>>();
+  webview().call_async(body, [result](platform::EvaluationResult value) { *result = std::move(value); });
+  if (!pump_until([&result] { return result->has_value(); }, timeout)) {
     return std::unexpected(std::string("timed out"));
   }
-  return *result;
+  return **result;
 }
 
 nlohmann::json ShellHarness::eval(std::string_view body, std::chrono::milliseconds timeout) {

@@ -65,9 +65,13 @@ TEST_F(MainWindow, OpensTitledCentredAtItsSizeAndEndsWithZeroWhenClosed) {
   ASSERT_TRUE(window);
 
   EXPECT_EQ(x.title(*window), "Quillmark Nuvri");
+  // The web view has the window's content size; the menu bar above it makes
+  // the client window taller by the bar's own height.
   const auto geometry = x.geometry(*window);
   EXPECT_EQ(geometry.width, 1280);
-  EXPECT_EQ(geometry.height, 800);
+  const int menu_bar = geometry.height - 800;
+  EXPECT_GT(menu_bar, 0);
+  EXPECT_LT(menu_bar, 80);
   // Centred: the client area sits in the middle, give or take the frame.
   const int center_x = geometry.x + geometry.width / 2;
   const int center_y = geometry.y + geometry.height / 2;
@@ -83,16 +87,18 @@ TEST_F(MainWindow, KeepsItsMinimumSize) {
   ChildProcess child(program("quillmark-windows-loopback"));
   const auto window = x.wait_for_window_of(child.pid(), 30s);
   ASSERT_TRUE(window);
+  // The minimum belongs to the web view: the menu bar comes on top of it.
+  const int menu_bar = x.geometry(*window).height - 800;
   const auto minimum = x.minimum_size_hint(*window);
   ASSERT_TRUE(minimum);
-  EXPECT_EQ(*minimum, std::pair(1024, 700));
+  EXPECT_EQ(*minimum, std::pair(1024, 700 + menu_bar));
 
   x.request_size(*window, 600, 400);
   std::this_thread::sleep_for(500ms);
   x.sync();
   const auto geometry = x.geometry(*window);
   EXPECT_GE(geometry.width, 1024);
-  EXPECT_GE(geometry.height, 700);
+  EXPECT_GE(geometry.height, 700 + menu_bar);
 
   // It still grows freely: no maximum.
   x.request_size(*window, 1500, 950);

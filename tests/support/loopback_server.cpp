@@ -7,13 +7,17 @@
 
 namespace nuvri::testing {
 
-LoopbackServer::LoopbackServer(int port) : server_(std::make_unique<httplib::Server>()) {
+LoopbackServer::LoopbackServer(int port, std::string host)
+    : server_(std::make_unique<httplib::Server>()), host_(std::move(host)) {
   server_->set_logger([this](const httplib::Request& request, const httplib::Response&) {
     std::scoped_lock lock(mutex_);
     requested_.push_back(request.path);
   });
-  port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  // stop() waits for idle keep-alive connections to time out; the engine
+  // keeps them open, so a short timeout keeps each test's teardown short.
+  server_->set_keep_alive_timeout(1);
+  port_ = port == 0 ? server_->bind_to_any_port(host_) : (server_->bind_to_port(host_, port) ? port : -1);
+  if (port_ <= 0) throw std::runtime_error("cannot listen on " + host_ + ":" + std::to_string(port));
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -26,6 +30,15 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::serve(const std::string& path, std::string body, std::string content_type) {
   server_->Get(path, [body = std::move(body), content_type = std::move(content_type)](const httplib::Request&,
                                                                                        httplib::Response& response) {
+    response.set_content(body, content_type);
+  });
+}
+
+void LoopbackServer::serve(const std::string& path, std::string body, std::string content_type,
+                           std::vector<std::pair<std::string, std::string>> headers) {
+  server_->Get(path, [body = std::move(body), content_type = std::move(content_type),
+                      headers = std::move(headers)](const httplib::Request&, httplib::Response& response) {
+    for (const auto& [name, value] : headers) response.set_header(name, value);
     response.set_content(body, content_type);
   });
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -16,17 +17,21 @@ namespace nuvri::testing {
 
 class LoopbackServer {
  public:
-  // Port 0 picks a free port.
-  explicit LoopbackServer(int port = 0);
+  // Port 0 picks a free port. Any address of 127.0.0.0/8 is loopback, so a
+  // second server on 127.0.0.2 stands for another host.
+  explicit LoopbackServer(int port = 0, std::string host = "127.0.0.1");
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const { return port_; }
-  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string origin() const { return "http://" + host_ + ":" + std::to_string(port_); }
 
   // Serves body as text/html (or the given type) at path.
   void serve(const std::string& path, std::string body, std::string content_type = "text/html; charset=utf-8");
+  // As serve(), with further response headers (Content-Disposition, say).
+  void serve(const std::string& path, std::string body, std::string content_type,
+             std::vector<std::pair<std::string, std::string>> headers);
   std::vector<std::string> requested_paths() const;
   std::size_t request_count(const std::string& path) const;
   bool wait_for_request(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) const;
@@ -34,6 +39,7 @@ class LoopbackServer {
  private:
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::string host_;
   int port_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::string> requested_;

@@ -46,7 +46,12 @@ void collect(Display* display, XWindowId window, pid_t pid, std::vector<XWindowI
 
 }  // namespace
 
-X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
+X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {
+  // Windows of other processes come and go while the tree is walked; a
+  // request about one that has just gone must not end the test process,
+  // which is what Xlib's own handler does.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
 
 X11Probe::~X11Probe() {
   if (display_) XCloseDisplay(display_);

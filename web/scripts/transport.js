@@ -58,7 +58,9 @@
 
   function sendByScheme(message) {
     const { contentType, data } = serializePayload(message.payload);
-    const headers = Object.create(null);
+    // A literal, not Object.create: a page may have replaced that by now and
+    // would be handed the record the key goes into.
+    const headers = { __proto__: null };
     const options = message.options;
     if (options && options.headers) {
       new NativeHeaders(options.headers).forEach((value, name) => {

@@ -55,7 +55,8 @@ TEST(GreetCommand, GreetsTheNameUnchanged) {
 }
 
 TEST(GreetCommand, RejectsAnUnusableName) {
-  const std::string invalid = "invalid args `name` for command `greet`: invalid type: ";
+  const std::string invalid_frame = "invalid args `name` for command `greet`: ";
+  const std::string invalid = invalid_frame + "invalid type: ";
   struct Case {
     BridgeBody body;
     std::string error;
@@ -68,12 +69,12 @@ TEST(GreetCommand, RejectsAnUnusableName) {
       {json{{"name", true}}, invalid + "boolean `true`, expected a borrowed string"},
       {json{{"name", json::array({"x"})}}, invalid + "sequence, expected a borrowed string"},
       {json{{"name", json::object()}}, invalid + "map, expected a borrowed string"},
-      {json::object(), "command greet missing required key name"},
-      {json{{"Name", "x"}}, "command greet missing required key name"},
-      {json(nullptr), "command greet missing required key name"},
-      {json::array({"name"}), "command greet missing required key name"},
-      {json("name"), "command greet missing required key name"},
-      {RawBytes{'x'}, "command greet expected a value for key name but the IPC call used a bytes payload"},
+      {json::object(), invalid_frame + "command greet missing required key name"},
+      {json{{"Name", "x"}}, invalid_frame + "command greet missing required key name"},
+      {json(nullptr), invalid_frame + "command greet missing required key name"},
+      {json::array({"name"}), invalid_frame + "command greet missing required key name"},
+      {json("name"), invalid_frame + "command greet missing required key name"},
+      {RawBytes{'x'}, invalid_frame + "command greet expected a value for key name but the IPC call used a bytes payload"},
   };
   for (const auto& c : cases) {
     const auto outcome = run(call("greet", c.body));

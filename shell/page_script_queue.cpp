@@ -1,0 +1,72 @@
+#include "shell/page_script_queue.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/shell_state.h"
+
+namespace nuvri {
+
+struct PageScriptQueue::Queue {
+  struct Pending {
+    std::string scripts;
+    std::vector<std::function<void()>> on_dropped;
+  };
+
+  explicit Queue(ShellState& owner) : shell(owner) {}
+
+  void flush() {
+    std::map<std::string, Pending, std::less<>> ready;
+    {
+      std::scoped_lock lock(mutex);
+      ready.swap(pending);
+      flush_posted = false;
+    }
+    for (auto& [label, page] : ready) {
+      // One web view per window, under the window's label.
+      if (platform::Window* window = shell.find_window(label)) {
+        window->webview().evaluate(page.scripts);
+      } else {
+        for (const auto& dropped : page.on_dropped) dropped();
+      }
+    }
+  }
+
+  ShellState& shell;
+  std::mutex mutex;
+  std::map<std::string, Pending, std::less<>> pending;
+  bool flush_posted = false;
+};
+
+PageScriptQueue::PageScriptQueue(ShellState& shell) : queue_(std::make_shared<Queue>(shell)) {}
+
+PageScriptQueue::~PageScriptQueue() = default;
+
+void PageScriptQueue::push(std::string_view webview_label, std::string_view script,
+                           std::function<void()> on_dropped) {
+  bool post = false;
+  {
+    std::scoped_lock lock(queue_->mutex);
+    auto& pending = queue_->pending;
+    auto found = pending.find(webview_label);
+    if (found == pending.end()) found = pending.emplace(std::string(webview_label), Queue::Pending{}).first;
+    Queue::Pending& page = found->second;
+    // Each in its own try: a handler that throws must not cost the scripts
+    // behind it in the same evaluation.
+    page.scripts += "try {\n";
+    page.scripts += script;
+    page.scripts += "\n} catch (error) { console.error(error); }\n";
+    if (on_dropped) page.on_dropped.push_back(std::move(on_dropped));
+    post = !std::exchange(queue_->flush_posted, true);
+  }
+  if (post) {
+    queue_->shell.loop().post([weak = std::weak_ptr<Queue>(queue_)] {
+      if (auto queue = weak.lock()) queue->flush();
+    });
+  }
+}
+
+}  // namespace nuvri

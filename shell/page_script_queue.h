@@ -1,0 +1,33 @@
+#pragma once
+// Scripts the shell runs in pages on its own account (event deliveries,
+// channel messages), gathered per web view and evaluated together on the
+// main thread: a burst of events costs one evaluation per page instead of
+// one per event. Scripts for one web view run in the order they were pushed.
+// Safe from any thread.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace nuvri {
+
+class ShellState;
+
+class PageScriptQueue {
+ public:
+  explicit PageScriptQueue(ShellState& shell);
+  ~PageScriptQueue();
+  PageScriptQueue(const PageScriptQueue&) = delete;
+  PageScriptQueue& operator=(const PageScriptQueue&) = delete;
+
+  // `on_dropped` runs (on the main thread) instead when the web view is gone
+  // by the time the script would run.
+  void push(std::string_view webview_label, std::string_view script, std::function<void()> on_dropped = {});
+
+ private:
+  struct Queue;
+  // Shared with the flush task posted to the loop, which may outlive the
+  // shell: it then finds the queue gone and does nothing.
+  std::shared_ptr<Queue> queue_;
+};
+
+}  // namespace nuvri

@@ -1,0 +1,192 @@
+// Events between the shell and a local page: listen, emit and unlisten
+// through the page API, targets, and events the shell emits itself.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "shell/event_emitter.h"
+#include "shell/shell_state.h"
+#include "tests/e2e/api_support.h"
+
+namespace nuvri::testing {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class PageEvents : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    harness_ = new ShellHarness("shell://localhost/");
+    wait_for_local_page(*harness_);
+  }
+  static void TearDownTestSuite() {
+    delete harness_;
+    harness_ = nullptr;
+  }
+  void SetUp() override {
+    // Each case starts from a fresh page: no listener left from the last one.
+    reload();
+    eval(R"js(
+      window.heard = [];
+      window.flushes = 0;
+      await window.__SHELL__.event.listen("test-flush", () => { window.flushes += 1; });
+      return null;)js");
+  }
+  // Reloads the page and waits for the new document (the old one is marked,
+  // so it cannot pass for the new one while the reload is still on its way).
+  static void reload() {
+    harness_->eval("window.oldDocument = true; location.reload(); return null;");
+    ASSERT_TRUE(harness_->pump_until(
+        [] { return eval("return document.readyState === 'complete' && !window.oldDocument;") == true; }));
+  }
+  static json eval(std::string_view body) { return harness_->eval(body); }
+  // What the page's handlers pushed to window.heard, once every event emitted
+  // so far has been delivered: deliveries to one page keep their order, so
+  // when a flush event emitted last has arrived, all before it have too.
+  static json heard() {
+    const json before = eval("return window.flushes;");
+    eval("await window.__SHELL__.event.emit('test-flush'); return null;");
+    EXPECT_TRUE(harness_->pump_until([&] { return eval("return window.flushes;") != before; }, 5s));
+    return eval("return window.heard;");
+  }
+  static ShellHarness* harness_;
+};
+
+ShellHarness* PageEvents::harness_ = nullptr;
+
+TEST_F(PageEvents, ListenEmitAndUnlisten) {
+  EXPECT_EQ(eval(R"js(
+    const { event } = window.__SHELL__;
+    window.unlisten = await event.listen("greeting", (e) => window.heard.push(e));
+    await event.emit("greeting", { text: "hello", n: [1, 2] });
+    return null;)js"),
+            nullptr);
+  const json first = heard();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0]["event"], "greeting");
+  EXPECT_EQ(first[0]["payload"], json({{"text", "hello"}, {"n", {1, 2}}}));
+  EXPECT_TRUE(first[0]["id"].is_number_unsigned());
+  EXPECT_TRUE(harness_->shell().page_listens("greeting", "main"));
+
+  eval("await window.unlisten(); await window.__SHELL__.event.emit('greeting', 'again'); return null;");
+  EXPECT_EQ(heard().size(), 1u);
+  EXPECT_FALSE(harness_->shell().page_listens("greeting", "main"));
+  // The record is gone from the page's registry too.
+  EXPECT_EQ(eval("return Object.keys(window['__internal_unstable_listeners_object_id__'].greeting).length;"), 0);
+}
+
+TEST_F(PageEvents, OnceHearsOneEventOnly) {
+  eval(R"js(
+    const { event } = window.__SHELL__;
+    await event.once("ping", (e) => window.heard.push(e.payload));
+    await event.emit("ping", 1);
+    await event.emit("ping", 2);
+    return null;)js");
+  EXPECT_EQ(heard(), json({1}));
+  // The once listener unlistens in the shell as well, not just in the page.
+  harness_->pump_until([] { return !harness_->shell().page_listens("ping", "main"); }, 2s);
+  EXPECT_FALSE(harness_->shell().page_listens("ping", "main"));
+}
+
+// Which listeners an event reaches: a global emit reaches all; emitTo a
+// label reaches the listeners of that label and those that take any target.
+TEST_F(PageEvents, TargetsDecideWhichListenersHear) {
+  eval(R"js(
+    const { event } = window.__SHELL__;
+    const record = (name) => (e) => window.heard.push(name + ":" + e.payload);
+    await event.listen("t", record("any"));
+    await event.listen("t", record("main"), { target: "main" });
+    await event.listen("t", record("other"), { target: "other" });
+    await event.listen("t", record("window-main"), { target: { kind: "Window", label: "main" } });
+    return null;)js");
+  struct Case {
+    std::string_view emit;
+    json expected;
+  };
+  const Case cases[] = {
+      {"event.emit('t', 'all')", {"any:all", "main:all", "other:all", "window-main:all"}},
+      {"event.emitTo('main', 't', 'label')", {"any:label", "main:label", "window-main:label"}},
+      {"event.emitTo('other', 't', 'o')", {"any:o", "other:o"}},
+      {"event.emitTo({ kind: 'Webview', label: 'main' }, 't', 'wv')", {"any:wv", "main:wv"}},
+      {"event.emitTo({ kind: 'WebviewWindow', label: 'main' }, 't', 'ww')", {"any:ww", "main:ww", "window-main:ww"}},
+      {"event.emitTo({ kind: 'App' }, 't', 'app')", {"any:app"}},
+  };
+  for (const Case& c : cases) {
+    eval("window.heard = []; const { event } = window.__SHELL__; await " + std::string(c.emit) + "; return null;");
+    json reached = heard();
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, c.expected) << c.emit;
+  }
+  EXPECT_EQ(eval("try { await window.__SHELL__.event.emitTo({ kind: 'Nope' }, 't', 1); } catch (e) { return e; }"),
+            "invalid args `target` for command `emit_to`: unknown event target kind \"Nope\"");
+}
+
+// The shell emits from any thread; the delivery still runs in the page.
+TEST_F(PageEvents, EventsEmittedByTheShellReachThePage) {
+  eval(R"js(
+    await window.__SHELL__.event.listen("from-shell", (e) => window.heard.push(e.payload));
+    return null;)js");
+  std::thread emitter([shell = &harness_->shell()] {
+    for (int i = 0; i < 3; ++i) emit_event(*shell, "from-shell", json{{"i", i}});
+  });
+  emitter.join();
+  EXPECT_EQ(heard(), json({{{"i", 0}}, {{"i", 1}}, {{"i", 2}}}));
+}
+
+TEST_F(PageEvents, ResizingTheWindowEmitsResize) {
+  eval(R"js(
+    const { event } = window.__SHELL__;
+    await event.listen(event.ShellEvent.WINDOW_RESIZED, (e) => window.heard.push(e));
+    return null;)js");
+  platform::Window& window = harness_->window();
+  const platform::PhysicalSize before = window.inner_size();
+  window.toggle_maximize();
+  ASSERT_TRUE(harness_->pump_until([&] { return eval("return window.heard.length;") >= 1; }, 10s));
+  harness_->pump_until([&] { return window.inner_size() != before; }, 5s);
+  harness_->pump_for(300ms);
+  const json heard = eval("return window.heard;");
+  const json& last = heard.back();
+  EXPECT_EQ(last["event"], "shell://resize");
+  EXPECT_EQ(last["payload"], json({{"width", window.inner_size().width}, {"height", window.inner_size().height}}));
+  EXPECT_NE(last["payload"], json({{"width", before.width}, {"height", before.height}}));
+  window.toggle_maximize();
+  harness_->pump_until([&] { return window.inner_size() == before; }, 5s);
+}
+
+// A second window: every listener hears that it was created and, as it
+// listens to any target, that it was destroyed.
+TEST_F(PageEvents, WindowsAnnounceTheirCreationAndDestruction) {
+  eval(R"js(
+    const { event } = window.__SHELL__;
+    for (const name of ["window-created", "webview-created", "created", "destroyed"]) {
+      await event.listen("shell://" + name, (e) => window.heard.push([e.event, e.payload]));
+    }
+    return null;)js");
+  WindowSettings second = harness_->shell().context().settings.application.windows.at(0);
+  second.label = "second";
+  second.url = EmbeddedPagePath{"/index.html"};
+  ASSERT_TRUE(harness_->app().create_window(second));
+  const json created{{"label", "second"}};
+  EXPECT_EQ(heard(), json::array({json::array({"shell://window-created", created}),
+                                  json::array({"shell://webview-created", created}),
+                                  json::array({"shell://created", created})}));
+
+  platform::Window* window = harness_->shell().find_window("second");
+  ASSERT_NE(window, nullptr);
+  window->destroy();
+  ASSERT_TRUE(harness_->pump_until([] { return harness_->shell().find_window("second") == nullptr; }));
+  EXPECT_EQ(heard().back(), json::array({"shell://destroyed", nullptr}));
+}
+
+TEST_F(PageEvents, ANewDocumentHoldsNoListenersOfTheOldOne) {
+  eval(R"js(
+    await window.__SHELL__.event.listen("shell://close-requested", () => {});
+    return null;)js");
+  EXPECT_TRUE(harness_->shell().page_listens("shell://close-requested", "main"));
+  reload();
+  EXPECT_FALSE(harness_->shell().page_listens("shell://close-requested", "main"));
+}
+
+}  // namespace
+}  // namespace nuvri::testing

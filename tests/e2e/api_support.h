@@ -1,0 +1,53 @@
+#pragma once
+// What the page API tests share: a service whose commands a test writes
+// inline, and the access rules that let a local page in "main" reach it.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "access/access_authority.h"
+#include "access/command_rule.h"
+#include "access/glob.h"
+#include "shell/app_context.h"
+#include "shell/service.h"
+#include "tests/e2e/shell_harness.h"
+
+namespace nuvri::testing {
+
+class InlineService final : public Service {
+ public:
+  using Handler = std::function<bool(const ServiceCall&, Reply&)>;
+  InlineService(std::string name, Handler handler) : name_(std::move(name)), handler_(std::move(handler)) {}
+  std::string_view name() const override { return name_; }
+  bool handle(const ServiceCall& call, Reply& reply) override { return handler_(call, reply); }
+
+ private:
+  std::string name_;
+  Handler handler_;
+};
+
+// The context's authority with the same tables plus one rule per command,
+// admitting local pages in the window "main" as the built-in rules do.
+inline void admit_from_main(AppContext& context, const std::vector<std::string>& commands) {
+  const AccessAuthority& base = *context.authority;
+  RuleTable allowed = base.allowed();
+  auto main_only = GlobPattern::compile("main");
+  if (!main_only) throw std::runtime_error(main_only.error());
+  for (const std::string& command : commands) {
+    allowed[command].push_back(CommandRule{LocalPages{}, {*main_only}, {}, std::nullopt});
+  }
+  auto made = create_authority(base.catalogue(), std::move(allowed), base.denied(), base.command_scopes(),
+                               base.global_scopes(), base.checks_app_commands());
+  if (!made) throw std::runtime_error(made.error());
+  context.authority = std::move(*made);
+}
+
+// The embedded local page, loaded and ready for script.
+inline void wait_for_local_page(ShellHarness& harness) {
+  if (!harness.wait_loaded("shell://localhost/")) throw std::runtime_error("the local page did not load");
+}
+
+}  // namespace nuvri::testing

@@ -1,0 +1,7 @@
+# The page API bundle, events, channels and the app, path and resources
+# services, in the real engine.
+nuvri_e2e_test(nuvri_e2e_api_tests
+  api_bundle_test.cpp
+  api_events_test.cpp
+  api_channel_test.cpp
+  api_services_test.cpp)
