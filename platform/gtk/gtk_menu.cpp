@@ -1,0 +1,638 @@
+// Menus on GTK: every window carries its menu bar above the web view, so the
+// application's menu is shown in each window that has none of its own. The
+// standard items' system actions are carried out here, on the window whose
+// menu holds them; every other activation goes back through the handler.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "platform/gtk/gtk_window.h"
+#include "platform/menu.h"
+#include "web/menu_text.h"
+
+namespace nuvri::platform {
+namespace gtk {
+namespace {
+
+using SharedHandler = std::shared_ptr<const MenuActivationHandler>;
+
+// Windows alive right now, in creation order: the targets of the
+// application-wide actions and of the application's menu.
+std::vector<GtkShellWindow*>& live_windows() {
+  static std::vector<GtkShellWindow*> windows;
+  return windows;
+}
+
+bool is_live(const GtkShellWindow* window) {
+  const auto& windows = live_windows();
+  return window && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+struct ApplicationMenu {
+  MenuDescription menu;
+  SharedHandler on_activate;
+};
+
+std::optional<ApplicationMenu>& application_menu_slot() {
+  static std::optional<ApplicationMenu> menu;
+  return menu;
+}
+
+// Weak pointers, cleared by GObject when the widgets go.
+GtkWidget* shown_about_panel = nullptr;
+GtkWidget* shown_popup = nullptr;
+
+constexpr const char* id_key = "nuvri-menu-id";
+constexpr const char* accelerators_key = "nuvri-menu-accelerators";
+constexpr const char* icon_key = "nuvri-menu-icon";
+
+// Canonical key names (web/menu_accelerator.h) to GDK's key names.
+constexpr std::array<std::pair<std::string_view, const char*>, 26> named_keys{{
+    {"Space", "space"},       {"Tab", "Tab"},           {"Enter", "Return"},
+    {"Escape", "Escape"},     {"Backspace", "BackSpace"}, {"Delete", "Delete"},
+    {"Insert", "Insert"},     {"Home", "Home"},         {"End", "End"},
+    {"PageUp", "Page_Up"},    {"PageDown", "Page_Down"}, {"Up", "Up"},
+    {"Down", "Down"},         {"Left", "Left"},         {"Right", "Right"},
+    {"Plus", "plus"},         {"Minus", "minus"},       {"Equal", "equal"},
+    {"Comma", "comma"},       {"Period", "period"},     {"Slash", "slash"},
+    {"Backslash", "backslash"}, {"Semicolon", "semicolon"}, {"Quote", "apostrophe"},
+    {"Backquote", "grave"},   {"BracketLeft", "bracketleft"},
+}};
+
+guint keyval_of(std::string_view key) {
+  if (key == "BracketRight") return gdk_keyval_from_name("bracketright");
+  for (const auto& [name, gdk_name] : named_keys) {
+    if (name == key) return gdk_keyval_from_name(gdk_name);
+  }
+  if (key.size() == 1) {
+    // Letters in lower case: GDK matches shortcuts on the unshifted key.
+    const char c = key[0] >= 'A' && key[0] <= 'Z' ? static_cast<char>(key[0] - 'A' + 'a') : key[0];
+    return gdk_unicode_to_keyval(static_cast<guint32>(static_cast<unsigned char>(c)));
+  }
+  return gdk_keyval_from_name(std::string(key).c_str());  // F1..F24
+}
+
+struct Shortcut {
+  guint key = 0;
+  GdkModifierType modifiers{};
+};
+
+// Command is the primary modifier, Control here; when a shortcut has both,
+// as Control+Command+F does, the macOS Control key becomes Super so the two
+// stay apart.
+Shortcut shortcut_of(const Accelerator& accelerator) {
+  unsigned modifiers = 0;
+  if (accelerator.command) modifiers |= GDK_CONTROL_MASK;
+  if (accelerator.control) modifiers |= accelerator.command ? GDK_SUPER_MASK : GDK_CONTROL_MASK;
+  if (accelerator.option) modifiers |= GDK_MOD1_MASK;
+  if (accelerator.shift) modifiers |= GDK_SHIFT_MASK;
+  return {keyval_of(accelerator.key), static_cast<GdkModifierType>(modifiers)};
+}
+
+// The shortcuts an entry answers to; the first is the one shown.
+std::vector<Shortcut> shortcuts_of(const MenuEntry& entry) {
+  std::vector<Shortcut> shortcuts;
+  // Full screen has its own key on Linux desktops.
+  if (entry.action == MenuAction::toggle_full_screen) shortcuts.push_back({GDK_KEY_F11, GdkModifierType{}});
+  if (entry.accelerator) shortcuts.push_back(shortcut_of(*entry.accelerator));
+  return shortcuts;
+}
+
+// The system's named icons as freedesktop icon names; names without a
+// counterpart show no icon.
+const char* themed_icon_name(std::string_view native) {
+  static constexpr std::array<std::pair<std::string_view, const char*>, 26> names{{
+      {"Add", "list-add"},
+      {"Remove", "list-remove"},
+      {"Folder", "folder"},
+      {"Home", "go-home"},
+      {"Info", "dialog-information"},
+      {"Caution", "dialog-warning"},
+      {"GoLeft", "go-previous"},
+      {"GoRight", "go-next"},
+      {"Refresh", "view-refresh"},
+      {"RefreshFreestanding", "view-refresh"},
+      {"StopProgress", "process-stop"},
+      {"StopProgressFreestanding", "process-stop"},
+      {"TrashEmpty", "user-trash"},
+      {"TrashFull", "user-trash-full"},
+      {"User", "avatar-default"},
+      {"Network", "network-workgroup"},
+      {"Computer", "computer"},
+      {"LockLocked", "changes-prevent"},
+      {"LockUnlocked", "changes-allow"},
+      {"EnterFullScreen", "view-fullscreen"},
+      {"ExitFullScreen", "view-restore"},
+      {"Bookmarks", "user-bookmarks"},
+      {"Share", "emblem-shared"},
+      {"PreferencesGeneral", "preferences-system"},
+      {"ListView", "view-list"},
+      {"IconView", "view-grid"},
+  }};
+  for (const auto& [name, themed] : names) {
+    if (name == native) return themed;
+  }
+  return nullptr;
+}
+
+GtkWidget* icon_image(const MenuIcon& icon) {
+  if (icon.native_name) {
+    const char* name = themed_icon_name(*icon.native_name);
+    return name ? gtk_image_new_from_icon_name(name, GTK_ICON_SIZE_MENU) : nullptr;
+  }
+  if (icon.width == 0 || icon.height == 0 ||
+      icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
+    return nullptr;
+  }
+  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
+  g_bytes_unref(bytes);
+  int size = 16;
+  gtk_icon_size_lookup(GTK_ICON_SIZE_MENU, &size, nullptr);
+  GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, size, size, GDK_INTERP_BILINEAR);
+  g_object_unref(pixbuf);
+  GtkWidget* image = gtk_image_new_from_pixbuf(scaled);
+  g_object_unref(scaled);
+  return image;
+}
+
+void show_about_panel(GtkShellWindow* window, const AboutOptions& about) {
+  if (shown_about_panel) {
+    gtk_window_present(GTK_WINDOW(shown_about_panel));
+    return;
+  }
+  GtkWidget* panel = gtk_about_dialog_new();
+  shown_about_panel = panel;
+  g_object_add_weak_pointer(G_OBJECT(panel), reinterpret_cast<gpointer*>(&shown_about_panel));
+  auto* dialog = GTK_ABOUT_DIALOG(panel);
+  if (about.name) gtk_about_dialog_set_program_name(dialog, about.name->c_str());
+  if (about.version) gtk_about_dialog_set_version(dialog, about.version->c_str());
+  if (about.copyright) gtk_about_dialog_set_copyright(dialog, about.copyright->c_str());
+  if (about.comments) gtk_about_dialog_set_comments(dialog, about.comments->c_str());
+  if (about.website) gtk_about_dialog_set_website(dialog, about.website->c_str());
+  if (about.license) gtk_about_dialog_set_license(dialog, about.license->c_str());
+  if (about.author) {
+    const char* authors[] = {about.author->c_str(), nullptr};
+    gtk_about_dialog_set_authors(dialog, authors);
+  }
+  if (window && window->toplevel()) {
+    gtk_window_set_transient_for(GTK_WINDOW(panel), GTK_WINDOW(window->toplevel()));
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(panel), TRUE);
+  }
+  g_signal_connect(panel, "response", G_CALLBACK(+[](GtkDialog* self, int, gpointer) {
+                     gtk_widget_destroy(GTK_WIDGET(self));
+                   }),
+                   nullptr);
+  gtk_widget_show(panel);
+}
+
+void set_fullscreen(GtkShellWindow& window, bool on) {
+  if (on) {
+    gtk_window_fullscreen(GTK_WINDOW(window.toplevel()));
+  } else {
+    gtk_window_unfullscreen(GTK_WINDOW(window.toplevel()));
+  }
+}
+
+void edit(GtkShellWindow& window, const char* command) {
+  webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(window.web_widget()), command);
+}
+
+// What a standard item does. `window` is the one whose menu it is, or null
+// when that window is gone.
+void perform(MenuAction action, GtkShellWindow* window, const std::optional<AboutOptions>& about) {
+  switch (action) {
+    case MenuAction::about:
+      show_about_panel(window, about.value_or(AboutOptions{}));
+      return;
+    case MenuAction::quit:
+      // The application ends here, as when the system terminates it: no
+      // window is asked to close, and the shell's run winds down.
+      if (gtk_main_level() > 0) gtk_main_quit();
+      return;
+    case MenuAction::hide:
+      // No desktop here hides an application as a whole and offers a way
+      // back; iconified windows stay in the task bar.
+      for (GtkShellWindow* each : live_windows()) {
+        if (each->toplevel()) gtk_window_iconify(GTK_WINDOW(each->toplevel()));
+      }
+      return;
+    case MenuAction::show_all:
+    case MenuAction::bring_all_to_front:
+      for (GtkShellWindow* each : live_windows()) {
+        if (!each->toplevel()) continue;
+        gtk_window_deiconify(GTK_WINDOW(each->toplevel()));
+        gtk_window_present(GTK_WINDOW(each->toplevel()));
+      }
+      return;
+    case MenuAction::none:
+    case MenuAction::services:
+    case MenuAction::hide_others:
+      return;
+    default:
+      break;
+  }
+  if (!window || !window->toplevel()) return;
+  switch (action) {
+    case MenuAction::close_window: window->request_close(); break;
+    case MenuAction::minimize: gtk_window_iconify(GTK_WINDOW(window->toplevel())); break;
+    case MenuAction::zoom: window->toggle_maximize(); break;
+    case MenuAction::toggle_full_screen: set_fullscreen(*window, !window->is_fullscreen()); break;
+    case MenuAction::undo: edit(*window, WEBKIT_EDITING_COMMAND_UNDO); break;
+    case MenuAction::redo: edit(*window, WEBKIT_EDITING_COMMAND_REDO); break;
+    case MenuAction::cut: edit(*window, WEBKIT_EDITING_COMMAND_CUT); break;
+    case MenuAction::copy: edit(*window, WEBKIT_EDITING_COMMAND_COPY); break;
+    case MenuAction::paste: edit(*window, WEBKIT_EDITING_COMMAND_PASTE); break;
+    case MenuAction::select_all: edit(*window, WEBKIT_EDITING_COMMAND_SELECT_ALL); break;
+    default: break;
+  }
+}
+
+// What one toolkit item remembers; freed with the item's signal handler.
+struct ItemBinding {
+  MenuAction action = MenuAction::none;
+  std::optional<AboutOptions> about;
+  std::uint64_t token = 0;
+  GtkShellWindow* window = nullptr;  // checked against the live windows before use
+  std::string window_label;
+  SharedHandler on_activate;
+};
+
+void on_item_activate(GtkMenuItem* item, gpointer data) {
+  const auto* binding = static_cast<const ItemBinding*>(data);
+  GtkShellWindow* window = is_live(binding->window) ? binding->window : nullptr;
+  if (binding->action != MenuAction::none) {
+    perform(binding->action, window, binding->about);
+    return;
+  }
+  if (!binding->on_activate || !*binding->on_activate) return;
+  const bool checked = GTK_IS_CHECK_MENU_ITEM(item) && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item));
+  (*binding->on_activate)({.window_label = binding->window_label, .token = binding->token, .checked = checked});
+}
+
+void free_binding(gpointer data, GClosure*) { delete static_cast<ItemBinding*>(data); }
+
+struct BuildContext {
+  GtkShellWindow* window = nullptr;
+  GtkAccelGroup* accelerators = nullptr;
+  SharedHandler on_activate;
+};
+
+bool shown_here(const MenuEntry& entry) {
+  // The system fills the Services menu and hides other applications; this
+  // desktop does neither, so the items are left out.
+  return entry.action != MenuAction::services && entry.action != MenuAction::hide_others;
+}
+
+// The entries that are shown, without separators at either end or twice in a row.
+std::vector<const MenuEntry*> shown_entries(const std::vector<MenuEntry>& entries) {
+  std::vector<const MenuEntry*> shown;
+  for (const MenuEntry& entry : entries) {
+    if (!shown_here(entry)) continue;
+    const bool separator = entry.kind == MenuEntryKind::separator;
+    if (separator && (shown.empty() || shown.back()->kind == MenuEntryKind::separator)) continue;
+    shown.push_back(&entry);
+  }
+  while (!shown.empty() && shown.back()->kind == MenuEntryKind::separator) shown.pop_back();
+  return shown;
+}
+
+GtkWidget* labelled_item(const MenuEntry& entry, const std::string& text) {
+  if (entry.kind == MenuEntryKind::check) return gtk_check_menu_item_new_with_mnemonic(text.c_str());
+  GtkWidget* image = entry.kind == MenuEntryKind::icon && entry.icon ? icon_image(*entry.icon) : nullptr;
+  if (!image) return gtk_menu_item_new_with_mnemonic(text.c_str());
+  // An item with a picture: the image beside an accelerator label, as the
+  // toolkit's own deprecated image item laid them out.
+  GtkWidget* item = gtk_menu_item_new();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  GtkWidget* label = gtk_accel_label_new("");
+  gtk_label_set_text_with_mnemonic(GTK_LABEL(label), text.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_label_set_mnemonic_widget(GTK_LABEL(label), item);
+  gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(label), item);
+  gtk_box_pack_start(GTK_BOX(box), image, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(item), box);
+  g_object_set_data(G_OBJECT(item), icon_key, GINT_TO_POINTER(1));
+  return item;
+}
+
+void append_entries(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, const BuildContext& context);
+
+GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
+  if (entry.kind == MenuEntryKind::separator) {
+    GtkWidget* separator = gtk_separator_menu_item_new();
+    g_object_set_data_full(G_OBJECT(separator), id_key, g_strdup(entry.id.c_str()), g_free);
+    return separator;
+  }
+  GtkWidget* item = labelled_item(entry, underscore_mnemonic(entry.text));
+  g_object_set_data_full(G_OBJECT(item), id_key, g_strdup(entry.id.c_str()), g_free);
+  gtk_widget_set_sensitive(item, entry.enabled);
+
+  if (entry.kind == MenuEntryKind::submenu) {
+    GtkWidget* submenu = gtk_menu_new();
+    gtk_menu_set_accel_group(GTK_MENU(submenu), context.accelerators);
+    append_entries(GTK_MENU_SHELL(submenu), entry.items, context);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
+    return item;
+  }
+
+  // Set before the handler is connected, so building reports nothing.
+  if (entry.kind == MenuEntryKind::check) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry.checked);
+
+  std::string accelerator_names;
+  bool first = true;
+  for (const Shortcut& shortcut : shortcuts_of(entry)) {
+    if (shortcut.key == 0 || !gtk_accelerator_valid(shortcut.key, shortcut.modifiers)) continue;
+    gtk_widget_add_accelerator(item, "activate", context.accelerators, shortcut.key, shortcut.modifiers,
+                               first ? GTK_ACCEL_VISIBLE : GtkAccelFlags{});
+    first = false;
+    GCharPtr name{gtk_accelerator_name(shortcut.key, shortcut.modifiers)};
+    if (!accelerator_names.empty()) accelerator_names += ",";
+    accelerator_names += name.get();
+  }
+  g_object_set_data_full(G_OBJECT(item), accelerators_key, g_strdup(accelerator_names.c_str()), g_free);
+
+  auto* binding = new ItemBinding{
+      .action = entry.action,
+      .about = entry.about,
+      .token = entry.token,
+      .window = context.window,
+      .window_label = context.window ? context.window->label() : std::string(),
+      .on_activate = context.on_activate,
+  };
+  g_signal_connect_data(item, "activate", G_CALLBACK(on_item_activate), binding, free_binding, GConnectFlags{});
+  return item;
+}
+
+void append_entries(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, const BuildContext& context) {
+  for (const MenuEntry* entry : shown_entries(entries)) gtk_menu_shell_append(shell, build_entry(*entry, context));
+}
+
+// A press "now" for popping up from a command, which has no input event of
+// its own: the toolkit takes the seat to grab from the event.
+GdkEvent* synthetic_press(GdkWindow* window) {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+  event->button.window = GDK_WINDOW(g_object_ref(window));
+  event->button.send_event = TRUE;
+  event->button.time = GDK_CURRENT_TIME;
+  event->button.button = GDK_BUTTON_SECONDARY;
+  if (pointer) gdk_event_set_device(event, pointer);
+  return event;
+}
+
+gboolean destroy_popup(gpointer data) {
+  auto** weak = static_cast<GtkWidget**>(data);
+  if (GtkWidget* menu = *weak) {
+    g_object_remove_weak_pointer(G_OBJECT(menu), reinterpret_cast<gpointer*>(weak));
+    gtk_widget_destroy(menu);
+  }
+  g_free(weak);
+  return G_SOURCE_REMOVE;
+}
+
+void on_popup_deactivate(GtkMenuShell* menu, gpointer) {
+  // The chosen item is activated after the menu closes, within this turn of
+  // the loop: destroy the menu on a later one.
+  auto** weak = g_new0(GtkWidget*, 1);
+  *weak = GTK_WIDGET(menu);
+  g_object_add_weak_pointer(G_OBJECT(menu), reinterpret_cast<gpointer*>(weak));
+  g_idle_add(destroy_popup, weak);
+}
+
+GtkMenuItem* find_item(GtkWidget* shell, std::string_view id) {
+  if (!shell) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+  GtkMenuItem* found = nullptr;
+  for (GList* each = children; each && !found; each = each->next) {
+    GtkWidget* child = GTK_WIDGET(each->data);
+    const auto* child_id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), id_key));
+    if (child_id && id == child_id) {
+      found = GTK_MENU_ITEM(child);
+    } else if (GTK_IS_MENU_ITEM(child)) {
+      found = find_item(gtk_menu_item_get_submenu(GTK_MENU_ITEM(child)), id);
+    }
+  }
+  g_list_free(children);
+  return found;
+}
+
+template <typename T>
+T* find_descendant(GtkWidget* widget, GType type) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return reinterpret_cast<T*>(widget);
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  T* found = nullptr;
+  for (GList* each = children; each && !found; each = each->next) found = find_descendant<T>(GTK_WIDGET(each->data), type);
+  g_list_free(children);
+  return found;
+}
+
+std::vector<testing::ShownMenuItem> describe_shell(GtkWidget* shell) {
+  std::vector<testing::ShownMenuItem> items;
+  if (!shell) return items;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+  for (GList* each = children; each; each = each->next) {
+    GtkWidget* child = GTK_WIDGET(each->data);
+    testing::ShownMenuItem shown;
+    if (const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), id_key))) shown.id = id;
+    shown.separator = GTK_IS_SEPARATOR_MENU_ITEM(child);
+    shown.enabled = gtk_widget_get_sensitive(child);
+    if (GtkLabel* label = find_descendant<GtkLabel>(child, GTK_TYPE_LABEL)) shown.label = gtk_label_get_label(label);
+    if (const auto* names = static_cast<const char*>(g_object_get_data(G_OBJECT(child), accelerators_key))) {
+      shown.accelerator = names;
+    }
+    shown.check = GTK_IS_CHECK_MENU_ITEM(child);
+    shown.checked = shown.check && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(child));
+    shown.has_icon = g_object_get_data(G_OBJECT(child), icon_key) != nullptr;
+    if (GTK_IS_MENU_ITEM(child)) shown.items = describe_shell(gtk_menu_item_get_submenu(GTK_MENU_ITEM(child)));
+    items.push_back(std::move(shown));
+  }
+  g_list_free(children);
+  return items;
+}
+
+}  // namespace
+
+int GtkShellWindow::menu_bar_height() const {
+  if (!menu_bar_ || !gtk_widget_get_visible(menu_bar_)) return 0;
+  const int allocated = gtk_widget_get_allocated_height(menu_bar_);
+  if (allocated > 1) return allocated;
+  int minimum = 0;
+  int natural = 0;
+  gtk_widget_get_preferred_height(menu_bar_, &minimum, &natural);
+  return natural;
+}
+
+void GtkShellWindow::show_menu_bar(const MenuDescription& menu, SharedHandler on_activate) {
+  if (!window_ || !box_) return;
+  const int height_before = menu_bar_height();
+  if (accelerators_) gtk_window_remove_accel_group(GTK_WINDOW(window_), accelerators_);
+  accelerators_ = nullptr;
+  if (menu_bar_) gtk_widget_destroy(menu_bar_);
+  menu_bar_ = nullptr;
+  if (!menu.items.empty()) {
+    menu_bar_ = gtk_menu_bar_new();
+    // The bar holds its shortcuts' group: the labels in its menus look the
+    // group up until they are gone, which is when the bar is.
+    accelerators_ = gtk_accel_group_new();
+    g_object_set_data_full(G_OBJECT(menu_bar_), "nuvri-menu-accelerator-group", accelerators_, g_object_unref);
+    gtk_window_add_accel_group(GTK_WINDOW(window_), accelerators_);
+    append_entries(GTK_MENU_SHELL(menu_bar_), menu.items, {this, accelerators_, std::move(on_activate)});
+    gtk_box_pack_start(GTK_BOX(box_), menu_bar_, FALSE, FALSE, 0);
+    gtk_widget_show_all(menu_bar_);
+  }
+  // The web view keeps its size: the window grows or shrinks by the bar.
+  const int change = menu_bar_height() - height_before;
+  if (change == 0) return;
+  GtkWindow* window = GTK_WINDOW(window_);
+  int width = 0;
+  int height = 0;
+  if (gtk_widget_get_realized(window_)) {
+    gtk_window_get_size(window, &width, &height);
+    gtk_window_resize(window, width, std::max(1, height + change));
+  } else {
+    gtk_window_get_default_size(window, &width, &height);
+    if (height > 0) gtk_window_set_default_size(window, width, height + change);
+  }
+}
+
+void GtkShellWindow::set_menu_bar(MenuDescription menu, MenuActivationHandler on_activate) {
+  own_menu_bar_ = true;
+  show_menu_bar(menu, std::make_shared<const MenuActivationHandler>(std::move(on_activate)));
+}
+
+void GtkShellWindow::show_application_menu() {
+  if (!is_live(this)) live_windows().push_back(this);
+  if (own_menu_bar_) return;
+  if (const auto& application = application_menu_slot()) show_menu_bar(application->menu, application->on_activate);
+}
+
+void GtkShellWindow::forget_menus() {
+  auto& windows = live_windows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  if (accelerators_ && window_) gtk_window_remove_accel_group(GTK_WINDOW(window_), accelerators_);
+  accelerators_ = nullptr;  // the bar's own, gone with it
+}
+
+bool GtkShellWindow::popup_menu(MenuDescription menu, std::optional<LogicalPosition> position,
+                                MenuActivationHandler on_activate) {
+  if (!window_ || !gtk_widget_get_realized(window_)) return false;
+  GdkWindow* surface = gtk_widget_get_window(window_);
+  GdkRectangle at{0, 0, 1, 1};
+  if (position) {
+    gtk_widget_translate_coordinates(web_widget(), window_, static_cast<int>(std::lround(position->x)),
+                                     static_cast<int>(std::lround(position->y)), &at.x, &at.y);
+  } else {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(surface));
+    if (GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr) {
+      gdk_window_get_device_position(surface, pointer, &at.x, &at.y, nullptr);
+    }
+  }
+
+  // Shortcuts are shown but not active: the group belongs to no window.
+  GtkAccelGroup* accelerators = gtk_accel_group_new();
+  GtkWidget* popup = gtk_menu_new();
+  gtk_menu_set_accel_group(GTK_MENU(popup), accelerators);
+  append_entries(GTK_MENU_SHELL(popup), menu.items, {this, accelerators,
+                 std::make_shared<const MenuActivationHandler>(std::move(on_activate))});
+  g_object_set_data_full(G_OBJECT(popup), "nuvri-menu-accelerator-group", accelerators, g_object_unref);
+  gtk_widget_show_all(popup);
+  gtk_menu_attach_to_widget(GTK_MENU(popup), window_, nullptr);
+  g_signal_connect(popup, "deactivate", G_CALLBACK(on_popup_deactivate), nullptr);
+
+  if (shown_popup) g_object_remove_weak_pointer(G_OBJECT(shown_popup), reinterpret_cast<gpointer*>(&shown_popup));
+  shown_popup = popup;
+  g_object_add_weak_pointer(G_OBJECT(popup), reinterpret_cast<gpointer*>(&shown_popup));
+
+  GdkEvent* trigger = synthetic_press(surface);
+  gtk_menu_popup_at_rect(GTK_MENU(popup), surface, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
+  return true;
+}
+
+}  // namespace gtk
+
+void set_application_menu(MenuDescription menu, MenuActivationHandler on_activate) {
+  gtk::application_menu_slot() = gtk::ApplicationMenu{
+      std::move(menu), std::make_shared<const MenuActivationHandler>(std::move(on_activate))};
+  for (gtk::GtkShellWindow* window : gtk::live_windows()) window->show_application_menu();
+}
+
+void clear_application_menu() { gtk::application_menu_slot().reset(); }
+
+std::string application_name() {
+  const char* name = g_get_application_name();
+  return name ? name : "";
+}
+
+void set_application_name(std::string_view name) {
+  // GLib takes the name once per process and complains about a second one.
+  static bool named = false;
+  if (named) return;
+  named = true;
+  g_set_application_name(std::string(name).c_str());
+}
+
+void activate_application() {
+  // An X11 desktop has no activation of an application apart from its
+  // windows: the first window is presented and focused as it is created.
+}
+
+namespace testing {
+
+std::vector<ShownMenuItem> menu_bar_items(Window& window) {
+  auto* shell_window = dynamic_cast<gtk::GtkShellWindow*>(&window);
+  return shell_window ? gtk::describe_shell(shell_window->menu_bar()) : std::vector<ShownMenuItem>{};
+}
+
+bool activate_menu_item(Window& window, std::string_view id) {
+  auto* shell_window = dynamic_cast<gtk::GtkShellWindow*>(&window);
+  GtkMenuItem* item = shell_window ? gtk::find_item(shell_window->menu_bar(), id) : nullptr;
+  if (!item) return false;
+  gtk_menu_item_activate(item);
+  return true;
+}
+
+std::vector<ShownMenuItem> popup_items() {
+  if (!gtk::shown_popup || !gtk_widget_get_visible(gtk::shown_popup)) return {};
+  return gtk::describe_shell(gtk::shown_popup);
+}
+
+bool activate_popup_item(std::string_view id) {
+  if (!gtk::shown_popup || !gtk_widget_get_visible(gtk::shown_popup)) return false;
+  GtkMenuItem* item = gtk::find_item(gtk::shown_popup, id);
+  if (!item) return false;
+  // What a click does: the menu closes, then the item is activated.
+  gtk_menu_shell_activate_item(GTK_MENU_SHELL(gtk::shown_popup), GTK_WIDGET(item), TRUE);
+  return true;
+}
+
+std::optional<ShownAboutPanel> about_panel() {
+  if (!gtk::shown_about_panel) return std::nullopt;
+  auto* dialog = GTK_ABOUT_DIALOG(gtk::shown_about_panel);
+  const auto text = [](const char* value) { return value ? std::string(value) : std::string(); };
+  ShownAboutPanel panel{
+      .title = text(gtk_window_get_title(GTK_WINDOW(dialog))),
+      .name = text(gtk_about_dialog_get_program_name(dialog)),
+      .version = text(gtk_about_dialog_get_version(dialog)),
+      .visible = gtk_widget_get_visible(gtk::shown_about_panel) != FALSE,
+  };
+  if (const char* copyright = gtk_about_dialog_get_copyright(dialog)) panel.copyright = copyright;
+  return panel;
+}
+
+void close_about_panel() {
+  if (gtk::shown_about_panel) gtk_widget_destroy(gtk::shown_about_panel);
+}
+
+}  // namespace testing
+
+}  // namespace nuvri::platform

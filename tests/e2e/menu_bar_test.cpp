@@ -1,0 +1,160 @@
+// The default menu bar in a real window: what the toolkit shows, what its
+// shortcuts and items do to the window and the page, and the About panel.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/menu_support.h"
+
+namespace nuvri::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::menu_bar_items;
+
+class MenuBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
+    ASSERT_TRUE(harness_->wait_loaded("shell://localhost/"));
+  }
+  void TearDown() override { platform::testing::close_about_panel(); }
+
+  ShellHarness& harness() { return *harness_; }
+  std::unique_ptr<ShellHarness> harness_;
+};
+
+std::vector<std::string> labels(const std::vector<ShownMenuItem>& items) {
+  std::vector<std::string> out;
+  for (const ShownMenuItem& item : items) out.push_back(item.separator ? "-" : item.label);
+  return out;
+}
+
+TEST_F(MenuBar, ShowsTheDefaultMenusAboveTheWebViewAtItsContentSize) {
+  const auto bar = menu_bar_items(harness().window());
+  EXPECT_EQ(labels(bar), (std::vector<std::string>{"Quillmark Nuvri", "File", "Edit", "View", "Window", "Help"}));
+  // Services and Hide Others have nothing to do on this desktop.
+  EXPECT_EQ(labels(bar[0].items), (std::vector<std::string>{"About Quillmark Nuvri", "-", "Hide Quillmark Nuvri", "-",
+                                                            "Quit Quillmark Nuvri"}));
+  EXPECT_EQ(labels(bar[1].items), (std::vector<std::string>{"C_lose Window"}));
+  EXPECT_EQ(labels(bar[2].items),
+            (std::vector<std::string>{"Undo", "Redo", "-", "Cu_t", "_Copy", "Paste", "Select _All"}));
+  EXPECT_EQ(labels(bar[3].items), (std::vector<std::string>{"Toggle Full Screen"}));
+  EXPECT_EQ(labels(bar[4].items), (std::vector<std::string>{"_Minimize", "Zoom", "-", "C_lose Window"}));
+  EXPECT_TRUE(bar[5].items.empty());
+  EXPECT_EQ(bar[4].id, "__shell_window_menu__");
+  EXPECT_EQ(bar[5].id, "__shell_help_menu__");
+
+  // Command shortcuts take Control; Control+Command-F becomes Super+Control+F beside F11.
+  const std::pair<std::vector<std::string_view>, std::string> shortcuts[] = {
+      {{"Quillmark Nuvri", "Hide Quillmark Nuvri"}, "<Primary>h"},
+      {{"Quillmark Nuvri", "Quit Quillmark Nuvri"}, "<Primary>q"},
+      {{"Quillmark Nuvri", "About Quillmark Nuvri"}, ""},
+      {{"File", "C_lose Window"}, "<Primary>w"},
+      {{"Window", "C_lose Window"}, "<Primary>w"},
+      {{"Edit", "Undo"}, "<Primary>z"},
+      {{"Edit", "Redo"}, "<Primary><Shift>z"},
+      {{"Edit", "Select _All"}, "<Primary>a"},
+      {{"View", "Toggle Full Screen"}, "F11,<Primary><Super>f"},
+      {{"Window", "_Minimize"}, "<Primary>m"},
+      {{"Window", "Zoom"}, ""},
+  };
+  for (const auto& [path, accelerator] : shortcuts) {
+    const ShownMenuItem* item = shown_item(bar, path);
+    ASSERT_NE(item, nullptr) << path.back();
+    EXPECT_EQ(item->accelerator, accelerator) << path.back();
+    EXPECT_TRUE(item->enabled);
+  }
+
+  // The window grew by the bar: the web view keeps 1280 x 800 logical.
+  const double scale = harness().window().scale_factor();
+  const auto size = harness().webview().size();
+  EXPECT_EQ(size.width, static_cast<std::uint32_t>(1280 * scale));
+  EXPECT_EQ(size.height, static_cast<std::uint32_t>(800 * scale));
+  EXPECT_EQ(harness().window().inner_size(), size);
+  EXPECT_EQ(harness().eval("return [innerWidth, innerHeight];"), nlohmann::json({1280, 800}));
+}
+
+TEST_F(MenuBar, EditShortcutsActOnTheFocusedTextField) {
+  harness().eval(R"(
+    document.body.innerHTML = '<input id="from" value="copied text"><input id="to">';
+    document.getElementById("from").focus();
+    return null;)");
+  // Select All, then Copy, in the first field; Paste into the second.
+  press_keys(harness(), {"ctrl+a"});
+  EXPECT_EQ(harness().eval("const f = document.getElementById('from'); return [f.selectionStart, f.selectionEnd];"),
+            nlohmann::json({0, 11}));
+  press_keys(harness(), {"ctrl+c"});
+  harness().eval("document.getElementById('to').focus(); return null;");
+  press_keys(harness(), {"ctrl+v"});
+  ASSERT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == "copied text"; }, 5s));
+
+  // Cut empties the field and Undo brings the text back; Redo cuts again.
+  press_keys(harness(), {"ctrl+a", "ctrl+x"});
+  EXPECT_EQ(harness().eval("return document.getElementById('to').value;"), "");
+  press_keys(harness(), {"ctrl+z"});
+  EXPECT_EQ(harness().eval("return document.getElementById('to').value;"), "copied text");
+  press_keys(harness(), {"ctrl+shift+z"});
+  EXPECT_EQ(harness().eval("return document.getElementById('to').value;"), "");
+
+  // The Edit items themselves, chosen from the menu, do the same.
+  choose(harness(), {"Edit", "Paste"});
+  ASSERT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == "copied text"; }, 5s));
+  choose(harness(), {"Edit", "Select _All"});
+  choose(harness(), {"Edit", "Cu_t"});
+  ASSERT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == ""; }, 5s));
+  choose(harness(), {"Edit", "Undo"});
+  EXPECT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == "copied text"; }, 5s));
+}
+
+TEST_F(MenuBar, MinimizeFullScreenAndZoomChangeTheWindow) {
+  platform::Window& window = harness().window();
+  press_keys(harness(), {"F11"});
+  EXPECT_TRUE(harness().pump_until([&] { return window.is_fullscreen(); }, 5s));
+  press_keys(harness(), {"F11"});
+  EXPECT_TRUE(harness().pump_until([&] { return !window.is_fullscreen(); }, 5s));
+  // The macOS Control+Command+F, here Super+Control+F.
+  press_keys(harness(), {"super+ctrl+f"});
+  EXPECT_TRUE(harness().pump_until([&] { return window.is_fullscreen(); }, 5s));
+  choose(harness(), {"View", "Toggle Full Screen"});
+  EXPECT_TRUE(harness().pump_until([&] { return !window.is_fullscreen(); }, 5s));
+
+  // Zoom has no shortcut; the item maximises and restores.
+  choose(harness(), {"Window", "Zoom"});
+  EXPECT_TRUE(harness().pump_until([&] { return window.is_maximized(); }, 5s));
+  choose(harness(), {"Window", "Zoom"});
+  EXPECT_TRUE(harness().pump_until([&] { return !window.is_maximized(); }, 5s));
+
+  press_keys(harness(), {"ctrl+m"});
+  EXPECT_TRUE(harness().pump_until([&] { return window.is_minimized(); }, 5s));
+}
+
+TEST_F(MenuBar, AboutShowsTheNameAndVersionOnly) {
+  ASSERT_FALSE(platform::testing::about_panel());
+  choose(harness(), {"Quillmark Nuvri", "About Quillmark Nuvri"});
+  harness().pump_for(200ms);
+  const auto panel = platform::testing::about_panel();
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->visible);
+  EXPECT_EQ(panel->name, "Quillmark Nuvri");
+  EXPECT_EQ(panel->version, "0.1.0");
+  EXPECT_EQ(panel->copyright, std::nullopt);
+  EXPECT_EQ(panel->title, "About Quillmark Nuvri");
+
+  // It is a window of this process on the display, under that title.
+  X11Probe x;
+  bool on_display = false;
+  harness().pump_until([&] {
+    for (XWindowId each : x.windows_of(getpid())) on_display = on_display || x.title(each) == "About Quillmark Nuvri";
+    return on_display;
+  }, 5s);
+  EXPECT_TRUE(on_display);
+
+  // Choosing About again brings the same panel forward rather than a second one.
+  choose(harness(), {"Quillmark Nuvri", "About Quillmark Nuvri"});
+  harness().pump_for(200ms);
+  int panels = 0;
+  for (XWindowId each : x.windows_of(getpid())) panels += x.title(each) == "About Quillmark Nuvri" ? 1 : 0;
+  EXPECT_EQ(panels, 1);
+}
+
+}  // namespace
+}  // namespace nuvri::testing

@@ -1,0 +1,83 @@
+// Closing a window: every way of asking ends in one close request, which a
+// listening page holds back and hears about, and which otherwise destroys
+// the window.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/e2e/menu_support.h"
+
+namespace nuvri::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
+    ASSERT_TRUE(harness_->wait_loaded("shell://localhost/"));
+  }
+  ShellHarness& harness() { return *harness_; }
+  std::unique_ptr<ShellHarness> harness_;
+};
+
+struct CloseWay {
+  const char* name;
+  std::function<void(ShellHarness&)> ask;
+};
+
+const CloseWay close_ways[] = {
+    {"the close button",
+     [](ShellHarness& harness) {
+       X11Probe x;
+       x.request_close(main_x_window(harness, x));
+     }},
+    {"File > Close Window", [](ShellHarness& harness) { choose(harness, {"File", "C_lose Window"}); }},
+    {"Window > Close Window", [](ShellHarness& harness) { choose(harness, {"Window", "C_lose Window"}); }},
+    {"Control+W", [](ShellHarness& harness) { press_keys(harness, {"ctrl+w"}); }},
+};
+
+TEST_F(Lifecycle, AListeningPageHoldsEveryCloseRequestAndHearsEachOne) {
+  ASSERT_EQ(harness().eval(R"(
+    window.closeRequests = [];
+    await window.__SHELL__.event.listen("shell://close-requested", (e) => window.closeRequests.push(e.event));
+    return null;)"),
+            nullptr);
+  ASSERT_TRUE(harness().shell().page_listens("shell://close-requested", "main"));
+
+  int asked = 0;
+  for (const CloseWay& way : close_ways) {
+    SCOPED_TRACE(way.name);
+    way.ask(harness());
+    ++asked;
+    EXPECT_TRUE(harness().pump_until(
+        [&] { return harness().eval("return window.closeRequests.length;") == asked; }, 10s));
+    harness().pump_for(200ms);
+    ASSERT_NE(harness().shell().find_window("main"), nullptr);
+    EXPECT_TRUE(harness().window().is_visible());
+  }
+  EXPECT_EQ(harness().eval("return window.closeRequests.every((name) => name === 'shell://close-requested');"), true);
+
+  // Closing it from the page is not among the commands a page may run.
+  EXPECT_EQ(harness().eval(R"(
+    try { await window.__SHELL_INTERNALS__.invoke("plugin:window|destroy", {label: "main"}); return "destroyed"; }
+    catch (error) { return String(error); })"),
+            "Command plugin:window|destroy not allowed by ACL");
+}
+
+TEST_F(Lifecycle, WithoutAListenerEachWayDestroysTheWindow) {
+  for (const CloseWay& way : close_ways) {
+    SCOPED_TRACE(way.name);
+    if (!harness_) {
+      harness_ = std::make_unique<ShellHarness>("shell://localhost/");
+      ASSERT_TRUE(harness().wait_loaded("shell://localhost/"));
+    }
+    way.ask(harness());
+    EXPECT_TRUE(harness().pump_until([&] { return harness().shell().window_count() == 0; }, 10s));
+    harness_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace nuvri::testing
