@@ -1,0 +1,284 @@
+#include "platform/gtk/gtk_request_policies.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gtk/gobject_ptr.h"
+
+namespace nuvri::platform::gtk {
+namespace {
+
+// --- Navigation, new windows, downloads -------------------------------------
+
+// A modified or middle click on a link is how a user asks for the link in a
+// new window; the shell opens none, so such a click leaves the page alone
+// rather than turning into an ordinary navigation.
+bool asks_for_new_window(WebKitNavigationAction* action) {
+  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return false;
+  const guint modifiers = webkit_navigation_action_get_modifiers(action);
+  const bool modified = (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0;
+  return modified || webkit_navigation_action_get_mouse_button(action) == 2;
+}
+
+bool is_attachment(WebKitURIResponse* response) {
+  SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+  if (!headers) return false;
+  char* disposition = nullptr;
+  if (!soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) return false;
+  const GCharPtr owned{disposition};
+  return g_ascii_strcasecmp(owned.get(), "attachment") == 0;
+}
+
+// Only what the view can show is shown. Everything else (an attachment, a
+// type the engine cannot display) is ignored rather than used: using it would
+// either start a download or fail the load and put the engine's error text in
+// place of the page, and the page that was there is meant to stay.
+bool shows_in_place(WebKitResponsePolicyDecision* decision) {
+  return webkit_response_policy_decision_is_mime_type_supported(decision) &&
+         !is_attachment(webkit_response_policy_decision_get_response(decision));
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      if (asks_for_new_window(action)) {
+        webkit_policy_decision_ignore(decision);
+      } else {
+        // Pages may go anywhere; each new page is judged by its own URL
+        // when it calls the bridge.
+        webkit_policy_decision_use(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      // Ignoring it is what makes window.open return null.
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+      if (shows_in_place(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// Reached only if a new-window decision above was somehow let through.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+// Nothing is ever saved. Whatever the engine turns into a download despite
+// the decisions above (a link with the download attribute is one) is
+// stopped before it has a destination, so no file is created.
+gboolean on_decide_destination(WebKitDownload* download, gchar*, gpointer) {
+  webkit_download_cancel(download);
+  return TRUE;  // keeps the engine's handler from choosing the Downloads folder
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+  webkit_download_cancel(download);
+}
+
+void refuse_downloads_once(WebKitWebContext* context) {
+  static constexpr char kInstalled[] = "nuvri-downloads-refused";
+  if (g_object_get_data(G_OBJECT(context), kInstalled)) return;
+  g_object_set_data(G_OBJECT(context), kInstalled, GINT_TO_POINTER(1));
+  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+}
+
+// --- Script dialogs ---------------------------------------------------------
+
+// Handled without showing anything: alert returns as if OK was pressed,
+// confirm is left unconfirmed (false) and prompt gets no text (null). A
+// before-unload question is answered "leave", since the shell lets every
+// navigation go ahead.
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      break;
+  }
+  return TRUE;
+}
+
+// --- Dialogs of the shell's own ---------------------------------------------
+
+GtkWindow* window_of(WebKitWebView* view) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  return gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+}
+
+// "scheme://host[:port]" of the page, as the user would recognise it.
+std::string origin_of(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
+  if (!parsed) return "This page";
+  std::string origin = g_uri_get_scheme(parsed);
+  origin += "://";
+  const char* host = g_uri_get_host(parsed);
+  if (host && std::string_view(host).find(':') != std::string_view::npos) {
+    origin = origin + "[" + host + "]";
+  } else if (host) {
+    origin += host;
+  }
+  if (const int port = g_uri_get_port(parsed); port != -1) origin += ":" + std::to_string(port);
+  g_uri_unref(parsed);
+  return origin;
+}
+
+// --- Camera and microphone --------------------------------------------------
+
+struct CapturePrompt {
+  GObjectPtr<WebKitPermissionRequest> request;
+  bool answered = false;
+};
+
+void forget_capture_prompt(gpointer data) {
+  const std::unique_ptr<CapturePrompt> prompt{static_cast<CapturePrompt*>(data)};
+  // A dialog that goes away unanswered (its window closed) grants nothing.
+  if (!prompt->answered) webkit_permission_request_deny(prompt->request.get());
+}
+
+void on_capture_answer(GtkDialog* dialog, gint response, gpointer data) {
+  auto* prompt = static_cast<CapturePrompt*>(data);
+  prompt->answered = true;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    webkit_permission_request_allow(prompt->request.get());
+  } else {
+    webkit_permission_request_deny(prompt->request.get());
+  }
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+// The engine has no prompt of its own on this toolkit, so the shell asks,
+// modally, naming what the page wants; Deny is the default answer.
+void ask_for_capture(WebKitWebView* view, WebKitUserMediaPermissionRequest* request) {
+  const bool camera = webkit_user_media_permission_is_for_video_device(request);
+  const bool microphone = webkit_user_media_permission_is_for_audio_device(request);
+  const char* what = camera && microphone ? "camera and microphone" : camera ? "camera" : "microphone";
+  const char* title = camera && microphone ? "Camera and Microphone" : camera ? "Camera" : "Microphone";
+  const std::string question = origin_of(view) + " wants to use your " + what;
+
+  GtkWidget* dialog = gtk_message_dialog_new(window_of(view),
+                                             static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", question.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title);
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
+
+  auto prompt = std::make_unique<CapturePrompt>();
+  prompt->request = GObjectPtr<WebKitPermissionRequest>::retain(WEBKIT_PERMISSION_REQUEST(request));
+  // The dialog owns the prompt: it is released with the dialog, whichever way
+  // the dialog goes.
+  g_signal_connect_data(dialog, "response", G_CALLBACK(on_capture_answer), prompt.release(),
+                        [](gpointer data, GClosure*) { forget_capture_prompt(data); }, static_cast<GConnectFlags>(0));
+  gtk_widget_show_all(dialog);
+}
+
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;  // the engine's own default
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  if (webkit_user_media_permission_is_for_display_device(media)) return FALSE;
+  if (!webkit_user_media_permission_is_for_video_device(media) &&
+      !webkit_user_media_permission_is_for_audio_device(media)) {
+    return FALSE;
+  }
+  ask_for_capture(view, media);
+  return TRUE;
+}
+
+// --- File inputs ------------------------------------------------------------
+
+struct FileChoice {
+  GObjectPtr<WebKitFileChooserRequest> request;
+  bool answered = false;
+};
+
+void forget_file_choice(gpointer data) {
+  const std::unique_ptr<FileChoice> choice{static_cast<FileChoice*>(data)};
+  // Gone with its window before the user answered: the page gets no files.
+  if (!choice->answered) webkit_file_chooser_request_cancel(choice->request.get());
+}
+
+std::vector<std::string> chosen_paths(GtkFileChooser* chooser) {
+  std::vector<std::string> paths;
+  GSList* names = gtk_file_chooser_get_filenames(chooser);
+  for (GSList* item = names; item; item = item->next) {
+    const GCharPtr name{static_cast<char*>(item->data)};
+    if (name) paths.emplace_back(name.get());
+  }
+  g_slist_free(names);
+  return paths;
+}
+
+void on_file_choice(GtkDialog* dialog, gint response, gpointer data) {
+  auto* choice = static_cast<FileChoice*>(data);
+  choice->answered = true;
+  const std::vector<std::string> paths =
+      response == GTK_RESPONSE_ACCEPT ? chosen_paths(GTK_FILE_CHOOSER(dialog)) : std::vector<std::string>{};
+  if (paths.empty()) {
+    webkit_file_chooser_request_cancel(choice->request.get());
+  } else {
+    std::vector<const gchar*> files;
+    for (const std::string& path : paths) files.push_back(path.c_str());
+    files.push_back(nullptr);
+    webkit_file_chooser_request_select_files(choice->request.get(), files.data());
+  }
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+// The toolkit's standard open dialog, modal to the window and gone with it.
+// The engine does not tell whether an input accepts directories, so only
+// files can be chosen.
+gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
+  const bool multiple = webkit_file_chooser_request_get_select_multiple(request);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(multiple ? "Open Files" : "Open File", window_of(view),
+                                                  GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                  "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_select_multiple(chooser, multiple);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request)) {
+    gtk_file_chooser_add_filter(chooser, filter);
+    gtk_file_chooser_set_filter(chooser, filter);
+  }
+
+  auto choice = std::make_unique<FileChoice>();
+  choice->request = GObjectPtr<WebKitFileChooserRequest>::retain(request);
+  // The dialog owns the choice: it is released with the dialog.
+  g_signal_connect_data(dialog, "response", G_CALLBACK(on_file_choice), choice.release(),
+                        [](gpointer data, GClosure*) { forget_file_choice(data); }, static_cast<GConnectFlags>(0));
+  gtk_widget_show(dialog);
+  return TRUE;
+}
+
+}  // namespace
+
+void install_request_policies(WebKitWebView* view) {
+  // Pages can only ask for the camera or microphone if capture exists.
+  webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);
+  refuse_downloads_once(webkit_web_view_get_context(view));
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+  g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
+}
+
+}  // namespace nuvri::platform::gtk

@@ -1,0 +1,13 @@
+# What the web view does with a page's requests (navigation, new windows,
+# downloads, dialogs, permissions, file inputs) and with drags over it.
+target_sources(nuvri_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/gtk_request_policies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gtk_drag.cpp)
+
+if(NUVRI_BUILD_TESTS)
+  # A second application to drag files from, for the end-to-end tests.
+  add_executable(nuvri_drag_source ${CMAKE_CURRENT_LIST_DIR}/testing/drag_source.cpp)
+  target_link_libraries(nuvri_drag_source PRIVATE PkgConfig::GTK_WEBKIT nuvri_warnings)
+  get_target_property(drag_source_includes PkgConfig::GTK_WEBKIT INTERFACE_INCLUDE_DIRECTORIES)
+  target_include_directories(nuvri_drag_source SYSTEM PRIVATE ${drag_source_includes})
+endif()

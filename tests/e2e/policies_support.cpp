@@ -1,0 +1,157 @@
+#include "tests/e2e/policies_support.h"
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/gtk/gtk_webview.h"
+#include "tests/support/child_process.h"
+
+namespace nuvri::testing {
+namespace {
+
+std::filesystem::path& home_slot() {
+  static std::filesystem::path home;
+  return home;
+}
+
+// Set up before any test (and so before GLib first reads HOME and the user
+// directories, which it then keeps for the life of the process).
+class PrivateHome final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nuvri-policies-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    const std::filesystem::path home = root_ / "home";
+    const std::filesystem::path xdg = root_ / "xdg";
+    std::filesystem::create_directories(home / "Downloads");
+    for (const char* part : {"config", "data", "cache", "state"}) std::filesystem::create_directories(xdg / part);
+    std::ofstream(xdg / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << (home / "Downloads").string()
+                                                     << "\"\n";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DOWNLOAD_DIR", (home / "Downloads").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (xdg / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (xdg / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (xdg / "cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (xdg / "state").c_str(), 1);
+    home_slot() = home;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// gtest owns registered environments.
+[[maybe_unused]] ::testing::Environment* const private_home_environment =
+    ::testing::AddGlobalTestEnvironment(std::make_unique<PrivateHome>().release());
+
+}  // namespace
+
+const std::filesystem::path& private_home() { return home_slot(); }
+
+std::vector<std::string> entries_under(const std::filesystem::path& root) {
+  std::vector<std::string> entries;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    entries.push_back(std::filesystem::relative(it->path(), root).string());
+  }
+  std::ranges::sort(entries);
+  return entries;
+}
+
+void xdotool(platform::EventLoop& loop, const std::vector<std::string>& arguments) {
+  ChildProcess child("/usr/bin/xdotool", arguments);
+  std::optional<int> status;
+  loop.run_until([&] { return (status = child.wait_for_exit(std::chrono::milliseconds(0))).has_value(); },
+                 std::chrono::seconds(10));
+  if (status != 0) throw std::runtime_error("xdotool failed: " + child.standard_error());
+}
+
+std::vector<pid_t> web_processes_of(pid_t parent) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (comm) state ppid ...": comm may hold spaces, so split at the last ')'.
+    const auto open = line.find('(');
+    const auto close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string comm = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    // The kernel keeps 15 characters of the name: "WebKitWebProces".
+    if (ppid == parent && comm.starts_with("WebKitWebProces")) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+ScreenPoint webview_origin(platform::Window& window) {
+  // Asked of the toolkit, so whatever else the window holds (a menu bar)
+  // is accounted for however the window reports its content area.
+  GtkWidget* view = dynamic_cast<platform::gtk::GtkWebView&>(window.webview()).widget();
+  GtkWidget* toplevel = gtk_widget_get_toplevel(view);
+  int in_window_x = 0;
+  int in_window_y = 0;
+  gtk_widget_translate_coordinates(view, toplevel, 0, 0, &in_window_x, &in_window_y);
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(toplevel), &x, &y);
+  const int scale = gtk_widget_get_scale_factor(view);
+  return {(x + in_window_x) * scale, (y + in_window_y) * scale};
+}
+
+std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector) {
+  const nlohmann::json box = shell.eval("const r = document.querySelector(" + js_string(selector) +
+                                        ").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];");
+  if (!box.is_array() || box.size() != 2) return std::nullopt;
+  const ScreenPoint origin = webview_origin(shell.window());
+  return ScreenPoint{origin.x + static_cast<int>(box[0].get<double>()), origin.y + static_cast<int>(box[1].get<double>())};
+}
+
+namespace {
+
+bool has_window_titled(X11Probe& x11, std::string_view title) {
+  return std::ranges::any_of(x11.windows_of(getpid()), [&](XWindowId window) { return x11.title(window) == title; });
+}
+
+}  // namespace
+
+std::optional<XWindowId> wait_for_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
+                                                std::chrono::milliseconds timeout) {
+  std::optional<XWindowId> found;
+  shell.pump_until(
+      [&] {
+        for (XWindowId window : x11.windows_of(getpid())) {
+          if (x11.title(window) == title) found = window;
+        }
+        return found.has_value();
+      },
+      timeout);
+  return found;
+}
+
+bool wait_until_no_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
+                                 std::chrono::milliseconds timeout) {
+  return shell.pump_until([&] { return !has_window_titled(x11, title); }, timeout);
+}
+
+}  // namespace nuvri::testing

@@ -1,0 +1,54 @@
+#pragma once
+// What the web-view policy tests share: a private home directory for the
+// whole program (set before the engine first asks where home is), real input
+// through xdotool while the shell keeps turning its loop, the engine's
+// content processes, and the screen position of things in the page.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/e2e/shell_harness.h"
+#include "tests/support/x11_probe.h"
+
+namespace nuvri::testing {
+
+// The HOME of this test program: empty at the start, with a Downloads folder
+// that the user-dirs file names as the download directory. The XDG data,
+// cache and config homes lie outside it, so the engine's own website data
+// does not land there.
+const std::filesystem::path& private_home();
+
+// Every file and directory under root, relative to it, sorted.
+std::vector<std::string> entries_under(const std::filesystem::path& root);
+
+// Runs xdotool with these arguments and turns the loop until it has ended:
+// the shell has to answer the X server while the input happens.
+void xdotool(platform::EventLoop& loop, const std::vector<std::string>& arguments);
+
+// This process's engine content processes (WebKitWebProcess children).
+std::vector<pid_t> web_processes_of(pid_t parent);
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// Where the web view's top-left corner is on the screen.
+ScreenPoint webview_origin(platform::Window& window);
+// The screen point at the centre of the first element matching selector.
+std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector);
+
+// A mapped window of this process titled `title`, once there is one.
+std::optional<XWindowId> wait_for_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
+                                                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// True once no window of this process is titled `title`.
+bool wait_until_no_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+}  // namespace nuvri::testing
