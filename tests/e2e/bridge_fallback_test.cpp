@@ -1,0 +1,192 @@
+// The message-posting transport in the real engine: the fallback when the
+// scheme fails, replies by script evaluation, malformed posted texts, and
+// calls made before the internal ipc function exists.
+#include <gtest/gtest.h>
+
+#include "core_js.h"
+#include "tests/e2e/bridge_fixture.h"
+#include "tests/unit/web/assets_fixture.h"
+
+namespace nuvri::testing {
+namespace {
+
+using nlohmann::json;
+
+// A local page whose policy forbids connections to other origins, so every
+// fetch of the "ipc" scheme fails in the page.
+constexpr std::string_view kBlockedPage =
+    "<!doctype html><html><head><meta http-equiv=\"Content-Security-Policy\" content=\"connect-src 'self'\">"
+    "<title>blocked</title></head><body><p>blocked</p></body></html>";
+
+// A local page that calls invoke from its very first script.
+constexpr std::string_view kEarlyPage =
+    "<!doctype html><html><head><script>"
+    "window.early = {ipc: typeof window.__SHELL_INTERNALS__.ipc, greeting: null};"
+    "window.__SHELL_INTERNALS__.invoke('greet', {name: 'early'}).then((g) => { window.early.greeting = g; });"
+    "</script></head><body></body></html>";
+
+// A JSON array of exactly 20000 bytes with everything a script literal
+// would have to escape: quotes of both kinds, backslashes, line breaks and
+// line separators, non-ASCII, and "</script>".
+std::string large_json_array() {
+  const json item = {{"quote", "it's \"quoted\""},
+                     {"backslash", "a\\b\\\\c\\'"},
+                     {"lines", "one\ntwo\r\nthree"},
+                     {"separators", "\u2028\u2029"},
+                     {"text", "\u00e9\u65e5\U0001F600 </script>"},
+                     {"values", {1, -2.5, true, nullptr, json::object()}}};
+  json array = json::array();
+  while (dump_json(array).size() < 19000) array.push_back(item);
+  const std::size_t padding = 20000 - dump_json(array).size() - std::string_view(",\"\"").size();
+  array.push_back(std::string(padding, 'x'));
+  return dump_json(array);
+}
+
+HarnessOptions fallback_options() {
+  return {
+      .add_services =
+          [](ShellBuilder& builder) {
+            builder.add_service(make_echo_service("echo-test"));
+            builder.add_service(std::make_unique<ScriptedService>(
+                "large-test", [big = large_json_array()](const ServiceCall& call, Reply& reply) {
+                  if (call.command != "array") return false;
+                  reply(BridgeReply::ok_json_text(big));
+                  return true;
+                }));
+          },
+      .adjust_context =
+          [](AppContext& context) {
+            context.assets = test::table_of({{"/index.html", test::kPlaceholderPage},
+                                             {"/blocked.html", std::string(kBlockedPage)},
+                                             {"/early.html", std::string(kEarlyPage)}});
+            admit_local_commands(context, {"plugin:echo-test|echo", "plugin:large-test|array"});
+          },
+  };
+}
+
+class MessagePosting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/blocked.html", fallback_options());
+    ASSERT_TRUE(harness_->wait_loaded("shell://localhost/blocked.html"));
+  }
+  std::unique_ptr<ShellHarness> harness_;
+};
+
+TEST_F(MessagePosting, TakesOverForGoodWhenTheSchemeFailsWithoutLosingTheCall) {
+  const json result = harness_->eval(R"js(
+    // Each blocked fetch of the scheme is a policy violation of the page.
+    let schemeAttempts = 0;
+    document.addEventListener('securitypolicyviolation', () => schemeAttempts++);
+    const internals = window.__SHELL_INTERNALS__;
+    const greetings = [];
+    for (const name of ['first', 'second', 'third']) greetings.push(await internals.invoke('greet', {name}));
+    const failure = await internals.invoke('greet', {name: 42}).catch((reason) => reason);
+    const bytes = await internals.invoke('plugin:echo-test|echo', new Uint8Array([0, 1, 127, 128, 255]));
+    const map = await internals.invoke('plugin:echo-test|echo', {map: new Map([['k', 1]]), list: new Uint8Array([7])});
+    return {greetings, failure, bytes, map, schemeAttempts};
+  )js");
+  EXPECT_EQ(result["greetings"], json::array({"Hello, first! You've been greeted from C++!",
+                                              "Hello, second! You've been greeted from C++!",
+                                              "Hello, third! You've been greeted from C++!"}));
+  EXPECT_EQ(result["failure"],
+            "invalid args `name` for command `greet`: invalid type: integer `42`, expected a borrowed string");
+  EXPECT_EQ(result["bytes"], json::array({0, 1, 127, 128, 255})) << "raw results arrive as byte values";
+  EXPECT_EQ(result["map"], (json{{"map", {{"k", 1}}}, {"list", {7}}}));
+  EXPECT_EQ(result["schemeAttempts"], 1) << "only the first call tried the scheme";
+}
+
+TEST_F(MessagePosting, DeliversALargeArrayThroughJsonParseIntact) {
+  const std::string expected = large_json_array();
+  ASSERT_EQ(expected.size(), 20000u);
+  const json result = harness_->eval("return await window.__SHELL_INTERNALS__.invoke('plugin:large-test|array');");
+  EXPECT_EQ(result, json::parse(expected));
+}
+
+TEST_F(MessagePosting, AMalformedMessageGivesOnlyAConsoleError) {
+  StderrCapture capture;
+  harness_->eval(R"js(
+    window.errors = [];
+    window.replies = 0;
+    const original = window.__SHELL_INTERNALS__.runCallback;
+    window.__SHELL_INTERNALS__.runCallback = (...args) => { window.replies++; return original(...args); };
+    console.error = (...args) => window.errors.push(args);
+    window.ipc.postMessage('{"cmd": "greet", "callback": 1');
+    window.ipc.postMessage('{"cmd": "greet", "payload": {"name": "x"}}');
+    window.ipc.postMessage('[]');
+    return null;
+  )js");
+  ASSERT_TRUE(harness_->pump_until([this] { return harness_->eval("return window.errors.length;") == 3; }));
+  harness_->pump_for(std::chrono::milliseconds(200));
+  const json errors = harness_->eval("return window.errors;");
+  ASSERT_EQ(errors.size(), 3u) << errors;
+  EXPECT_TRUE(errors[0][0].get<std::string>().starts_with("[json.exception.parse_error.101]")) << errors[0];
+  EXPECT_EQ(errors[1][0], "missing field `callback`");
+  EXPECT_TRUE(errors[2][0].get<std::string>().starts_with("invalid type: sequence")) << errors[2];
+  EXPECT_EQ(harness_->eval("return window.replies;"), 0);
+  EXPECT_EQ(capture.finish(), "");
+}
+
+TEST_F(MessagePosting, APageReplacingTheMessageHandlerNeverSeesTheKey) {
+  const std::string key = js_string(harness_->shell().invoke_key());
+  const json result = harness_->eval(R"js(
+    const key = )js" + key + R"js(;
+    const seen = [];
+    const handler = window.webkit.messageHandlers.ipc;
+    const prototype = Object.getPrototypeOf(handler);
+    const original = prototype.postMessage;
+    prototype.postMessage = function (message) { seen.push(String(message)); return original.call(this, message); };
+    try {
+      Object.defineProperty(handler, 'postMessage', {value: (message) => seen.push(String(message))});
+    } catch (e) {}
+    const greeting = await Promise.race([window.__SHELL_INTERNALS__.invoke('greet', {name: 'posted'}),
+                                         new Promise((resolve) => setTimeout(() => resolve('no reply'), 3000))]);
+    return {greeting, leaked: seen.filter((text) => text.includes(key)).length};
+  )js");
+  EXPECT_EQ(result, (json{{"greeting", "Hello, posted! You've been greeted from C++!"}, {"leaked", 0}}));
+}
+
+TEST(EarlyCalls, AreQueuedUntilTheInternalIpcExistsAndThenSentInOrder) {
+  ShellHarness harness("shell://localhost/early.html", fallback_options());
+  ASSERT_TRUE(harness.wait_loaded("shell://localhost/early.html"));
+  // In a page the internal ipc function is defined before invoke is, so even
+  // the page's first script finds it and nothing waits.
+  ASSERT_TRUE(harness.pump_until([&harness] { return harness.eval("return window.early.greeting;") != nullptr; }));
+  EXPECT_EQ(harness.eval("return window.early;"),
+            (json{{"ipc", "function"}, {"greeting", "Hello, early! You've been greeted from C++!"}}));
+
+  // The queue itself, observed by running the real core script against a
+  // window whose bridge object has no ipc yet; the late ipc then hands the
+  // calls to the shell's transport, and the replies come back to this core.
+  const json result = harness.eval(R"js(
+    const early = {crypto: window.crypto, __SHELL_INTERNALS__: {}};
+    new Function('window', )js" + js_string(std::string_view(reinterpret_cast<const char*>(embedded::core_js.data()),
+                                                             embedded::core_js.size())) + R"js()(early);
+    const shellRunCallback = window.__SHELL_INTERNALS__.runCallback;
+    window.__SHELL_INTERNALS__.runCallback = (id, data) => early.__SHELL_INTERNALS__.callbacks.has(id)
+        ? early.__SHELL_INTERNALS__.runCallback(id, data) : shellRunCallback(id, data);
+    const calls = ['a', 'b', 'c', 'd'].map((name) => early.__SHELL_INTERNALS__.invoke('greet', {name}));
+    let settled = 0;
+    for (const call of calls) call.then(() => settled++);
+    await new Promise((resolve) => setTimeout(resolve, 120));
+    const settledBefore = settled;
+    const sent = [];
+    Object.defineProperty(early.__SHELL_INTERNALS__, 'ipc', {value: (message) => {
+      sent.push(message.payload.name);
+      window.__SHELL_INTERNALS__.postMessage(message);
+    }});
+    const greetings = await Promise.all(calls);
+    const late = await early.__SHELL_INTERNALS__.invoke('greet', {name: 'e'});
+    return {settledBefore, sent, greetings: greetings.concat([late])};
+  )js");
+  EXPECT_EQ(result["settledBefore"], 0) << "nothing is sent before ipc exists";
+  EXPECT_EQ(result["sent"], json::array({"a", "b", "c", "d", "e"})) << "none lost, in order";
+  ASSERT_EQ(result["greetings"].size(), 5u) << result;
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(result["greetings"][i], "Hello, " + std::string(1, static_cast<char>('a' + i)) +
+                                          "! You've been greeted from C++!");
+  }
+}
+
+}  // namespace
+}  // namespace nuvri::testing
