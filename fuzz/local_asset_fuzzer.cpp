@@ -1,0 +1,120 @@
+// The local scheme's lookup: any path a page may request, against a table
+// that holds the placeholder page, one asset stored under a key of the
+// fuzzer's choosing and one stored stream of arbitrary bytes. Every path
+// resolves (the placeholder is the last fallback), an asset is found under
+// its own key, and the type is always one the table of types names.
+#include <brotli/encode.h>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "web/local_asset.h"
+#include "web/local_scheme.h"
+#include "web/mime.h"
+
+namespace nuvri::fuzz {
+namespace {
+
+// Every type the sniffer or the extension table can give.
+constexpr std::array<std::string_view, 28> kKnownTypes{
+    "image/png",          "image/jpeg",       "image/gif",        "image/vnd.microsoft.icon",
+    "application/pdf",    "application/zip",  "application/gzip", "font/woff",
+    "font/woff2",         "video/mp4",        "video/webm",       "audio/ogg",
+    "audio/mpeg",         "image/webp",       "audio/wav",        "image/bmp",
+    "text/x-shellscript", "text/html",        "text/xml",         "text/javascript",
+    "text/css",           "text/csv",         "application/json", "application/ld+json",
+    "application/rtf",    "image/svg+xml",    "text/plain",       "application/octet-stream"};
+
+bool is_known_type(std::string_view type) { return std::ranges::find(kKnownTypes, type) != kKnownTypes.end(); }
+
+std::vector<std::uint8_t> brotli(const std::vector<std::uint8_t>& bytes, int quality) {
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16);
+  std::size_t size = out.size();
+  check(BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size,
+                              out.data()) == BROTLI_TRUE,
+        "the test's own compression");
+  out.resize(size);
+  return out;
+}
+
+std::string percent_encode(std::string_view text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    out.push_back('%');
+    out.push_back(hex[byte >> 4U]);
+    out.push_back(hex[byte & 0x0FU]);
+  }
+  return out;
+}
+
+void check_mime_choice(std::span<const std::uint8_t> bytes, std::string_view path) {
+  const auto sniffed = sniff_mime_type(bytes);
+  check(!sniffed || is_known_type(*sniffed), "a sniffed type is a known one");
+  const std::string_view by_extension = mime_type_for_extension(path);
+  check(is_known_type(by_extension), "a type by extension is a known one");
+  const std::string_view chosen = choose_mime_type(bytes, path);
+  if (path.ends_with(".svg")) {
+    check(chosen == "image/svg+xml", "an .svg path is SVG whatever it holds");
+  } else if (sniffed && *sniffed != "text/plain") {
+    check(chosen == *sniffed, "a telling signature wins");
+  } else {
+    check(chosen == by_extension, "otherwise the extension decides");
+  }
+}
+
+}  // namespace
+}  // namespace nuvri::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace nuvri;
+  using namespace nuvri::fuzz;
+  FuzzedDataProvider in(data, size);
+  const std::string key = "/" + in.ConsumeRandomLengthString(48);
+  const auto content = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 512));
+  const auto stored_raw = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 256));
+  const std::string path = in.ConsumeRemainingBytesAsString();
+
+  AssetTable::CompressedAssets assets;
+  const AssetTable embedded = embedded_assets();
+  assets = embedded.compressed();
+  assets["/raw.bin"] = stored_raw;  // whatever the bytes, a stream that fails to decompress is absent
+  assets[key] = brotli(content, static_cast<int>(content.size() % 6));
+  const AssetTable table(std::move(assets));
+
+  check_mime_choice(content, path);
+
+  // Any path: the placeholder page at worst.
+  const auto resolved = resolve_asset(table, path);
+  check(resolved.has_value(), "every path resolves while the placeholder exists");
+  check(is_known_type(resolved->mime_type), "the served type is a known one");
+  check(!resolved->csp.has_value(), "no policy is configured");
+
+  // The asset under its own key, written with every byte percent-encoded.
+  if (!key.ends_with('/') && is_utf8(key) && key != "/raw.bin") {
+    const auto found = resolve_asset(table, "/" + percent_encode(key));
+    check(found.has_value(), "an asset is found by its key");
+    if (key.ends_with(".html")) {
+      check(is_utf8(text_of(found->bytes)), "HTML is served as text");
+      if (is_utf8(text_of(content))) check(found->bytes == content, "well-formed HTML is served unchanged");
+    } else {
+      check(found->bytes == content, "an asset is served as stored");
+    }
+  }
+
+  // The same answer through the scheme handler, with query and fragment.
+  HttpRequest request{.method = "GET", .url = "shell://localhost" + path + "?q#f", .headers = {}, .body = {}};
+  const auto answer = answer_local_scheme_request(table, request, "https://app.quillmark.example");
+  check(answer.status == 200, "the scheme answers every request");
+  check(find_header(answer.headers, "Content-Type").has_value(), "with a type");
+  check(find_header(answer.headers, "Access-Control-Allow-Origin") == "https://app.quillmark.example",
+        "with the web view's origin");
+  return 0;
+}
