@@ -3,31 +3,16 @@
 // access table does not grant reject with its refusal.
 const webview = (() => {
   const command = (name) => "plugin:webview|" + name;
-  const localEvents = new Set(["shell://created", "shell://error"]);
-
   const toPhysicalSize = (value) => new dpi.PhysicalSize(value.width, value.height);
   const toPhysicalPosition = (value) => new dpi.PhysicalPosition(value.x, value.y);
   const asSize = (value) => (value instanceof dpi.Size ? value : new dpi.Size(value));
   const asPosition = (value) => (value instanceof dpi.Position ? value : new dpi.Position(value));
 
-  function listenLocally(target, name, handler) {
-    (target.listeners[name] ||= []).push(handler);
-    return async () => {
-      const handlers = target.listeners[name];
-      const index = handlers ? handlers.indexOf(handler) : -1;
-      if (index >= 0) handlers.splice(index, 1);
-    };
-  }
-  function emitLocally(target, name, payload) {
-    for (const handler of [...(target.listeners[name] || [])]) handler({ event: name, id: -1, payload });
-  }
-
-  class Webview {
+  class Webview extends labelledEvents.LabelledEventTarget {
     // `window` is the window.Window that holds (or is to hold) the web view.
     constructor(window, label, options = {}) {
+      super(label);
       this.window = window;
-      this.label = label;
-      this.listeners = Object.create(null);
       if (options.skip) return;
       core
         .invoke(command("create_webview"), { windowLabel: window.label, options: { ...options, label } })
@@ -43,29 +28,6 @@ const webview = (() => {
     }
     static async getAll() {
       return getAllWebviews();
-    }
-
-    async listen(name, handler) {
-      if (localEvents.has(name)) return listenLocally(this, name, handler);
-      return event.listen(name, handler, { target: this.label });
-    }
-    async once(name, handler) {
-      if (localEvents.has(name)) {
-        const unlisten = listenLocally(this, name, (e) => {
-          unlisten();
-          handler(e);
-        });
-        return unlisten;
-      }
-      return event.once(name, handler, { target: this.label });
-    }
-    async emit(name, payload) {
-      if (localEvents.has(name)) return emitLocally(this, name, payload);
-      return event.emit(name, payload);
-    }
-    async emitTo(target, name, payload) {
-      if (localEvents.has(name)) return emitLocally(this, name, payload);
-      return event.emitTo(target, name, payload);
     }
 
     // Relative to the window's content area.

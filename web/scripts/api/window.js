@@ -54,10 +54,6 @@ const window = (() => {
     Inactive: "inactive",
   });
 
-  // The outcome of creating a window is known only to the page that asked,
-  // so these two events go to its own listeners and never to the shell.
-  const localEvents = new Set(["shell://created", "shell://error"]);
-
   const toPhysicalSize = (value) => new dpi.PhysicalSize(value.width, value.height);
   const toPhysicalPosition = (value) => new dpi.PhysicalPosition(value.x, value.y);
 
@@ -99,24 +95,9 @@ const window = (() => {
 
   const currentLabels = () => globalThis.__SHELL_INTERNALS__.metadata;
 
-  // Plain functions over `listeners` rather than private members, so that
-  // the methods also work when mixed into WebviewWindow.
-  function listenLocally(target, name, handler) {
-    (target.listeners[name] ||= []).push(handler);
-    return async () => {
-      const handlers = target.listeners[name];
-      const index = handlers ? handlers.indexOf(handler) : -1;
-      if (index >= 0) handlers.splice(index, 1);
-    };
-  }
-  function emitLocally(target, name, payload) {
-    for (const handler of [...(target.listeners[name] || [])]) handler({ event: name, id: -1, payload });
-  }
-
-  class Window {
+  class Window extends labelledEvents.LabelledEventTarget {
     constructor(label, options = {}) {
-      this.label = label;
-      this.listeners = Object.create(null);
+      super(label);
       if (options.skip) return;
       const parent = typeof options.parent === "string" ? options.parent : options.parent && options.parent.label;
       core
@@ -139,30 +120,6 @@ const window = (() => {
         if (await window.isFocused()) return window;
       }
       return null;
-    }
-
-    // Events addressed to this window's label.
-    async listen(name, handler) {
-      if (localEvents.has(name)) return listenLocally(this, name, handler);
-      return event.listen(name, handler, { target: this.label });
-    }
-    async once(name, handler) {
-      if (localEvents.has(name)) {
-        const unlisten = listenLocally(this, name, (e) => {
-          unlisten();
-          handler(e);
-        });
-        return unlisten;
-      }
-      return event.once(name, handler, { target: this.label });
-    }
-    async emit(name, payload) {
-      if (localEvents.has(name)) return emitLocally(this, name, payload);
-      return event.emit(name, payload);
-    }
-    async emitTo(target, name, payload) {
-      if (localEvents.has(name)) return emitLocally(this, name, payload);
-      return event.emitTo(target, name, payload);
     }
 
     async innerPosition() {
