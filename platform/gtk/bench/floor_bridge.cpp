@@ -1,0 +1,186 @@
+// The engine's floor for the bridge: the least a WebKitGTK program does to
+// carry a call from a page to native code and back, over a custom scheme and
+// over a script message handler. It runs the page loops of the shell's
+// bridge bench, and prints their figures as one JSON line on standard output:
+//   {"scheme": {"sequentialUs", "concurrentUs"}, "message": {...},
+//    "transfer": {"mibPerSecond"}}
+// Both schemes are registered as the shell registers its own (secure and
+// CORS-enabled), and the page calls across origins as a shell page does, so
+// what the shell adds on top is all that separates the two.
+//   nuvri_floor_bridge
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bench/bridge_loops.h"
+#include "platform/gtk/gobject_ptr.h"
+
+namespace {
+
+using nuvri::platform::gtk::GBytesPtr;
+using nuvri::platform::gtk::GCharPtr;
+using nuvri::platform::gtk::GErrorPtr;
+using nuvri::platform::gtk::GObjectPtr;
+
+constexpr const char* kPageScheme = "floorpage";
+constexpr const char* kCallScheme = "floorcall";
+constexpr std::string_view kPage = "<!doctype html><html><head><title>floor</title></head><body></body></html>";
+
+struct ByteArrayDeleter {
+  void operator()(GByteArray* array) const { g_byte_array_unref(array); }
+};
+using GByteArrayPtr = std::unique_ptr<GByteArray, ByteArrayDeleter>;
+
+void answer(WebKitURISchemeRequest* request, GBytesPtr body, const char* content_type) {
+  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(body.get()));
+  auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(body.get()))));
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type);
+  // The page is of another origin, as a shell page is to the "ipc" scheme.
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// The whole request body, read in large steps into one growing buffer that
+// becomes the reply without a further copy.
+GBytesPtr read_body(WebKitURISchemeRequest* request) {
+  GByteArrayPtr bytes{g_byte_array_new()};
+  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  constexpr guint chunk = 1u << 20;
+  while (stream) {
+    const guint used = bytes->len;
+    g_byte_array_set_size(bytes.get(), used + chunk);
+    const gssize got = g_input_stream_read(stream.get(), bytes->data + used, chunk, nullptr, nullptr);
+    g_byte_array_set_size(bytes.get(), used + static_cast<guint>(got > 0 ? got : 0));
+    if (got <= 0) break;
+  }
+  return GBytesPtr{g_byte_array_free_to_bytes(bytes.release())};
+}
+
+void on_page_request(WebKitURISchemeRequest* request, gpointer) {
+  answer(request, GBytesPtr{g_bytes_new_static(kPage.data(), kPage.size())}, "text/html");
+}
+
+// "/ping" answers 1 at once; "/echo" answers the request's bytes.
+void on_call_request(WebKitURISchemeRequest* request, gpointer) {
+  if (std::string_view(webkit_uri_scheme_request_get_path(request)) == "/echo") {
+    answer(request, read_body(request), "application/octet-stream");
+    return;
+  }
+  static constexpr std::string_view one = "1";
+  answer(request, GBytesPtr{g_bytes_new_static(one.data(), one.size())}, "application/json");
+}
+
+void register_scheme(WebKitWebContext* context, const char* scheme, WebKitURISchemeRequestCallback handler) {
+  webkit_web_context_register_uri_scheme(context, scheme, handler, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+}
+
+// The page posts a call's id; the answer resolves that call's promise.
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
+  const gint32 id = jsc_value_to_int32(webkit_javascript_result_get_js_value(result));
+  const std::string script = "floorReply(" + std::to_string(id) + ", 1)";
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.data(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::string bench_body() {
+  std::string body = R"js(
+    const scheme = await (async () => {
+      const roundTrip = () =>
+        fetch("floorcall://localhost/ping", { method: "POST", body: "{}" }).then((response) => response.json());
+  )js";
+  body.append(nuvri::bench::kRoundTripLoops);
+  body.append(R"js(
+    })();
+    const message = await (async () => {
+      const pending = new Map();
+      let next = 0;
+      window.floorReply = (id, value) => {
+        const resolve = pending.get(id);
+        pending.delete(id);
+        resolve(value);
+      };
+      const handler = window.webkit.messageHandlers.floor;
+      const roundTrip = () =>
+        new Promise((resolve) => {
+          const id = next++;
+          pending.set(id, resolve);
+          handler.postMessage(id);
+        });
+  )js");
+  body.append(nuvri::bench::kRoundTripLoops);
+  body.append(R"js(
+    })();
+    const transferred = await (async () => {
+      const transfer = (bytes) =>
+        fetch("floorcall://localhost/echo", { method: "POST", body: bytes }).then((response) => response.arrayBuffer());
+  )js");
+  body.append(nuvri::bench::kTransferLoop);
+  body.append(R"js(
+    })();
+    return { scheme, message, transfer: transferred };
+  )js");
+  return body;
+}
+
+int g_status = 1;
+
+void on_finished(GObject* view, GAsyncResult* result, gpointer) {
+  GError* raw_error = nullptr;
+  auto value = GObjectPtr<JSCValue>::adopt(
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+  const GErrorPtr error{raw_error};
+  if (value) {
+    const GCharPtr json{jsc_value_to_json(value.get(), 0)};
+    std::printf("%s\n", json ? json.get() : "null");
+    std::fflush(stdout);
+    g_status = 0;
+  } else {
+    std::fprintf(stderr, "nuvri_floor_bridge: %s\n", error ? error->message : "the page loops failed");
+  }
+  gtk_main_quit();
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_load_changed), nullptr);
+  const std::string body = bench_body();
+  webkit_web_view_call_async_javascript_function(view, body.data(), static_cast<gssize>(body.size()), nullptr,
+                                                 nullptr, nullptr, nullptr, on_finished, nullptr);
+}
+
+}  // namespace
+
+int main() {
+  gtk_init(nullptr, nullptr);
+  WebKitWebContext* context = webkit_web_context_get_default();
+  register_scheme(context, kPageScheme, on_page_request);
+  register_scheme(context, kCallScheme, on_call_request);
+
+  auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  webkit_user_content_manager_register_script_message_handler(content.get(), "floor");
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
+  // The window owns the view once it is added (the view starts floating).
+  GtkWidget* view = GTK_WIDGET(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(), nullptr));
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(content.get(), "script-message-received::floor", G_CALLBACK(on_script_message), view);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floorpage://localhost/");
+  gtk_widget_show_all(window);
+  gtk_main();
+  return g_status;
+}
