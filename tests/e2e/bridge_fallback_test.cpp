@@ -47,7 +47,7 @@ HarnessOptions fallback_options() {
       .add_services =
           [](ShellBuilder& builder) {
             builder.add_service(make_echo_service("echo-test"));
-            builder.add_service(std::make_unique<ScriptedService>(
+            builder.add_service(std::make_unique<InlineService>(
                 "large-test", [big = large_json_array()](const ServiceCall& call, Reply& reply) {
                   if (call.command != "array") return false;
                   reply(BridgeReply::ok_json_text(big));
@@ -59,7 +59,7 @@ HarnessOptions fallback_options() {
             context.assets = test::table_of({{"/index.html", test::kPlaceholderPage},
                                              {"/blocked.html", std::string(kBlockedPage)},
                                              {"/early.html", std::string(kEarlyPage)}});
-            admit_local_commands(context, {"plugin:echo-test|echo", "plugin:large-test|array"});
+            admit_from_main(context, {"plugin:echo-test|echo", "plugin:large-test|array"});
           },
   };
 }

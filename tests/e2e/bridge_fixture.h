@@ -1,8 +1,8 @@
 #pragma once
-// Pieces the bridge's end-to-end tests (and the bridge benchmark) share: a
-// service whose commands a test writes inline, extra access rules for such a
-// service, a capture of this process's standard error, and the in-page
-// snippet that turns an invoke into a JSON outcome.
+// Pieces the bridge's end-to-end tests share, beyond the inline service and
+// access rules of api_support.h: an echo service, a capture of this
+// process's standard error, and the in-page snippet that turns an invoke into
+// a JSON outcome.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,32 +16,15 @@
 #include <utility>
 #include <vector>
 
-#include "access/access_authority.h"
-#include "access/command_rule.h"
-#include "access/glob.h"
-#include "shell/app_context.h"
 #include "shell/service.h"
-#include "tests/e2e/shell_harness.h"
+#include "tests/e2e/api_support.h"
 
 namespace nuvri::testing {
-
-// A service whose command entry is a lambda; returning false means "unknown".
-class ScriptedService final : public Service {
- public:
-  using Handler = std::function<bool(const ServiceCall&, Reply&)>;
-  ScriptedService(std::string name, Handler handler) : name_(std::move(name)), handler_(std::move(handler)) {}
-  std::string_view name() const override { return name_; }
-  bool handle(const ServiceCall& call, Reply& reply) override { return handler_(call, reply); }
-
- private:
-  std::string name_;
-  Handler handler_;
-};
 
 // "echo" answers with the call's body as it came: JSON as JSON, raw bytes
 // as raw bytes. Other commands are unknown.
 inline std::unique_ptr<Service> make_echo_service(std::string name) {
-  return std::make_unique<ScriptedService>(std::move(name), [](const ServiceCall& call, Reply& reply) {
+  return std::make_unique<InlineService>(std::move(name), [](const ServiceCall& call, Reply& reply) {
     if (call.command != "echo") return false;
     if (const auto* bytes = std::get_if<RawBytes>(&call.call.body)) {
       reply(BridgeReply::ok_raw(*bytes));
@@ -50,23 +33,6 @@ inline std::unique_ptr<Service> make_echo_service(std::string name) {
     }
     return true;
   });
-}
-
-// Swaps the context's authority for one with the same tables plus a rule
-// admitting each of `commands` from local pages in the window "main", so a
-// test-only service can be reached the way the built-in ones are.
-inline void admit_local_commands(AppContext& context, const std::vector<std::string>& commands) {
-  const AccessAuthority& base = *context.authority;
-  RuleTable allowed = base.allowed();
-  auto main_only = GlobPattern::compile("main");
-  if (!main_only) throw std::runtime_error(main_only.error());
-  for (const std::string& command : commands) {
-    allowed[command].push_back(CommandRule{LocalPages{}, {*main_only}, {}, std::nullopt});
-  }
-  auto made = create_authority(base.catalogue(), std::move(allowed), base.denied(), base.command_scopes(),
-                               base.global_scopes(), base.checks_app_commands());
-  if (!made) throw std::runtime_error(made.error());
-  context.authority = std::move(*made);
 }
 
 // Everything this process writes to its file descriptor 2 between

@@ -32,7 +32,7 @@ json err(std::string reason) { return {{"err", std::move(reason)}}; }
 HarnessOptions with_unknowing_opener() {
   return {.add_services =
               [](ShellBuilder& builder) {
-                builder.add_service(std::make_unique<ScriptedService>(
+                builder.add_service(std::make_unique<InlineService>(
                     "opener", [](const ServiceCall&, Reply&) { return false; }));
               },
           .adjust_context = {}};

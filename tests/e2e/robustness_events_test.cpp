@@ -47,7 +47,7 @@ TEST(RobustnessStreams, ChannelMessagesArrivingOutOfOrderAreHandedOverInOrder) {
   HarnessOptions options{
       .add_services =
           [](ShellBuilder& builder) {
-            builder.add_service(std::make_unique<ScriptedService>("stream", [](const ServiceCall& call, Reply& reply) {
+            builder.add_service(std::make_unique<InlineService>("stream", [](const ServiceCall& call, Reply& reply) {
               if (call.command != "burst") return false;
               auto id = read_arg<ChannelId>(call.command, "channel", call.call.body);
               if (!id) {
@@ -68,7 +68,7 @@ TEST(RobustnessStreams, ChannelMessagesArrivingOutOfOrderAreHandedOverInOrder) {
               return true;
             }));
           },
-      .adjust_context = [](AppContext& context) { admit_local_commands(context, {"plugin:stream|burst"}); }};
+      .adjust_context = [](AppContext& context) { admit_from_main(context, {"plugin:stream|burst"}); }};
   ShellHarness harness("shell://localhost/", options);
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
   ASSERT_EQ(harness.eval(R"js(

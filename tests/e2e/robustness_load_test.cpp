@@ -82,7 +82,7 @@ constexpr std::string_view kPostingPage =
 HarnessOptions with_held_replies(HeldReplies& held) {
   return {.add_services =
               [&held](ShellBuilder& builder) {
-                builder.add_service(std::make_unique<ScriptedService>("late", [&held](const ServiceCall& call, Reply& reply) {
+                builder.add_service(std::make_unique<InlineService>("late", [&held](const ServiceCall& call, Reply& reply) {
                   if (call.command != "hold") return false;
                   std::scoped_lock lock(held.mutex);
                   held.callback_ids.insert(call.call.callback_id);
@@ -94,7 +94,7 @@ HarnessOptions with_held_replies(HeldReplies& held) {
               [](AppContext& context) {
                 context.assets = test::table_of(
                     {{"/index.html", test::kPlaceholderPage}, {"/posting.html", std::string(kPostingPage)}});
-                admit_local_commands(context, {"plugin:late|hold"});
+                admit_from_main(context, {"plugin:late|hold"});
               }};
 }
 
