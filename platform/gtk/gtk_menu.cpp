@@ -275,7 +275,7 @@ void on_item_activate(GtkMenuItem* item, gpointer data) {
   (*binding->on_activate)({.window_label = binding->window_label, .token = binding->token, .checked = checked});
 }
 
-void free_binding(gpointer data, GClosure*) { delete static_cast<ItemBinding*>(data); }
+void free_binding(gpointer data, GClosure*) { std::unique_ptr<ItemBinding>{static_cast<ItemBinding*>(data)}; }
 
 struct BuildContext {
   GtkShellWindow* window = nullptr;
@@ -358,15 +358,17 @@ GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
   }
   g_object_set_data_full(G_OBJECT(item), accelerators_key, g_strdup(accelerator_names.c_str()), g_free);
 
-  auto* binding = new ItemBinding{
+  // The item owns its binding: free_binding runs when the handler goes.
+  auto binding = std::make_unique<ItemBinding>(ItemBinding{
       .action = entry.action,
       .about = entry.about,
       .token = entry.token,
       .window = context.window,
       .window_label = context.window ? context.window->label() : std::string(),
       .on_activate = context.on_activate,
-  };
-  g_signal_connect_data(item, "activate", G_CALLBACK(on_item_activate), binding, free_binding, GConnectFlags{});
+  });
+  g_signal_connect_data(item, "activate", G_CALLBACK(on_item_activate), binding.release(), free_binding,
+                        GConnectFlags{});
   return item;
 }
 

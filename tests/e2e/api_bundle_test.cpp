@@ -3,6 +3,8 @@
 // the mocks that stand in for the shell.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/e2e/api_support.h"
 #include "tests/support/loopback_server.h"
 
@@ -14,18 +16,16 @@ using nlohmann::json;
 class PageApiBundle : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    harness_ = new ShellHarness("shell://localhost/");
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
     wait_for_local_page(*harness_);
   }
   static void TearDownTestSuite() {
-    delete harness_;
-    harness_ = nullptr;
+    harness_.reset();
   }
   static json eval(std::string_view body) { return harness_->eval(body); }
-  static ShellHarness* harness_;
+  static inline std::unique_ptr<ShellHarness> harness_;
 };
 
-ShellHarness* PageApiBundle::harness_ = nullptr;
 
 TEST_F(PageApiBundle, HasEveryNamespaceAndTheMembersOfItsOwn) {
   EXPECT_EQ(eval("return Object.keys(window.__SHELL__).sort();"),

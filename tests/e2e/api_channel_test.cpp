@@ -3,6 +3,8 @@
 // the data store's one fetch per id, and the channel argument's errors.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "shell/channel.h"
 #include "shell/shell_state.h"
 #include "tests/e2e/api_support.h"
@@ -65,7 +67,7 @@ class Channels : public ::testing::Test {
     options.adjust_context = [](AppContext& context) {
       admit_from_main(context, {"plugin:channel_test|stream", "plugin:channel_test|steps"});
     };
-    harness_ = new ShellHarness("shell://localhost/", std::move(options));
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/", std::move(options));
     wait_for_local_page(*harness_);
     // Every fetch the page makes for channel data, by the data id it asks for.
     harness_->eval(R"js(
@@ -79,14 +81,12 @@ class Channels : public ::testing::Test {
       return null;)js");
   }
   static void TearDownTestSuite() {
-    delete harness_;
-    harness_ = nullptr;
+    harness_.reset();
   }
   static json eval(std::string_view body) { return harness_->eval(body); }
-  static ShellHarness* harness_;
+  static inline std::unique_ptr<ShellHarness> harness_;
 };
 
-ShellHarness* Channels::harness_ = nullptr;
 
 TEST_F(Channels, SmallMessagesAreInlineAndLargerOnesFetched) {
   const json result = eval(R"js(

@@ -2,6 +2,8 @@
 // through the page API, targets, and events the shell emits itself.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <thread>
 
 #include "shell/event_emitter.h"
@@ -17,12 +19,11 @@ using namespace std::chrono_literals;
 class PageEvents : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    harness_ = new ShellHarness("shell://localhost/");
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
     wait_for_local_page(*harness_);
   }
   static void TearDownTestSuite() {
-    delete harness_;
-    harness_ = nullptr;
+    harness_.reset();
   }
   void SetUp() override {
     // Each case starts from a fresh page: no listener left from the last one.
@@ -50,10 +51,8 @@ class PageEvents : public ::testing::Test {
     EXPECT_TRUE(harness_->pump_until([&] { return eval("return window.flushes;") != before; }, 5s));
     return eval("return window.heard;");
   }
-  static ShellHarness* harness_;
+  static inline std::unique_ptr<ShellHarness> harness_;
 };
-
-ShellHarness* PageEvents::harness_ = nullptr;
 
 TEST_F(PageEvents, ListenEmitAndUnlisten) {
   EXPECT_EQ(eval(R"js(
@@ -132,6 +131,46 @@ TEST_F(PageEvents, EventsEmittedByTheShellReachThePage) {
   });
   emitter.join();
   EXPECT_EQ(heard(), json({{{"i", 0}}, {{"i", 1}}, {{"i", 2}}}));
+}
+
+// The shell reports drags to the window's label; Window and Webview each
+// turn the four events into one handler's {type, paths, position}.
+TEST_F(PageEvents, DragEventsReachOnDragDropEventAsOneHandler) {
+  eval(R"js(
+    const { window: win, webview, dpi } = window.__SHELL__;
+    const seen = (from) => (e) => window.heard.push({
+      from, type: e.payload.type, paths: e.payload.paths ?? null,
+      position: e.payload.position instanceof dpi.PhysicalPosition ? [e.payload.position.x, e.payload.position.y] : null,
+    });
+    await win.getCurrentWindow().onDragDropEvent(seen("window"));
+    window.unlistenWebview = await webview.getCurrentWebview().onDragDropEvent(seen("webview"));
+    return null;)js");
+  const EventTarget main = EventTarget::window("main");
+  const json paths = {"/tmp/a.png", "/tmp/b c.txt"};
+  emit_event(harness_->shell(), "shell://drag-enter", {{"paths", paths}, {"position", {{"x", 10}, {"y", 20}}}}, main);
+  emit_event(harness_->shell(), "shell://drag-over", {{"position", {{"x", 11}, {"y", 21}}}}, main);
+  emit_event(harness_->shell(), "shell://drag-drop", {{"paths", paths}, {"position", {{"x", 12}, {"y", 22}}}}, main);
+  emit_event(harness_->shell(), "shell://drag-leave", nullptr, main);
+  const json heard_now = heard();
+  ASSERT_EQ(heard_now.size(), 8u) << heard_now.dump();
+  const auto of = [&](std::string_view from) {
+    json mine = json::array();
+    for (const json& e : heard_now) {
+      if (e["from"] == from) mine.push_back({e["type"], e["paths"], e["position"]});
+    }
+    return mine;
+  };
+  const json each = {{"enter", paths, {10, 20}}, {"over", nullptr, {11, 21}}, {"drop", paths, {12, 22}},
+                     {"leave", nullptr, nullptr}};
+  EXPECT_EQ(of("window"), each);
+  EXPECT_EQ(of("webview"), each);
+
+  // Unlistening ends all four for that handler only.
+  eval("await window.unlistenWebview(); window.heard = []; return null;");
+  emit_event(harness_->shell(), "shell://drag-leave", nullptr, main);
+  const json after = heard();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]["from"], "window");
 }
 
 TEST_F(PageEvents, ResizingTheWindowEmitsResize) {

@@ -2,6 +2,8 @@
 // the page API.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,12 +27,11 @@ std::string xdg_home(const char* variable, std::string_view fallback) {
 class Services : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    harness_ = new ShellHarness("shell://localhost/");
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
     wait_for_local_page(*harness_);
   }
   static void TearDownTestSuite() {
-    delete harness_;
-    harness_ = nullptr;
+    harness_.reset();
   }
   static json eval(std::string_view body) { return harness_->eval(body); }
   // The call's result, or {error: rejection}.
@@ -38,10 +39,9 @@ class Services : public ::testing::Test {
     return eval("const { app, core, path } = window.__SHELL__; try { return await " + std::string(call) +
                 "; } catch (error) { return { error }; }");
   }
-  static ShellHarness* harness_;
+  static inline std::unique_ptr<ShellHarness> harness_;
 };
 
-ShellHarness* Services::harness_ = nullptr;
 
 TEST_F(Services, AppReportsTheIdentityAndTheShell) {
   const std::pair<std::string_view, json> cases[] = {

@@ -1,6 +1,8 @@
 // The local "shell" scheme as pages in the real engine fetch it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/e2e/shell_harness.h"
 
 namespace nuvri::testing {
@@ -18,17 +20,15 @@ const std::string kPlaceholder =
 class LocalScheme : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    harness_ = new ShellHarness("shell://localhost/");
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
     ASSERT_TRUE(harness_->wait_loaded("shell://localhost/"));
   }
   static void TearDownTestSuite() {
-    delete harness_;
-    harness_ = nullptr;
+    harness_.reset();
   }
-  static ShellHarness* harness_;
+  static inline std::unique_ptr<ShellHarness> harness_;
 };
 
-ShellHarness* LocalScheme::harness_ = nullptr;
 
 TEST_F(LocalScheme, AnswersEveryPathWithThePlaceholderTypedByThePathAskedFor) {
   struct Case {

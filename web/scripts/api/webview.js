@@ -74,28 +74,6 @@ const webview = (() => {
     async setBackgroundColor(color) {
       return core.invoke(command("set_webview_background_color"), { label: this.label, color });
     }
-
-    async onDragDropEvent(handler) {
-      const kinds = [
-        ["shell://drag-enter", "enter"],
-        ["shell://drag-over", "over"],
-        ["shell://drag-drop", "drop"],
-        ["shell://drag-leave", "leave"],
-      ];
-      const unlistens = await Promise.all(
-        kinds.map(([name, type]) =>
-          this.listen(name, (e) => {
-            const payload = { type };
-            if (type !== "leave") payload.position = toPhysicalPosition(e.payload.position);
-            if (type === "enter" || type === "drop") payload.paths = e.payload.paths;
-            handler({ ...e, payload });
-          }),
-        ),
-      );
-      return async () => {
-      await Promise.all(unlistens.map((unlisten) => unlisten()));
-    };
-    }
   }
 
   function getCurrentWebview() {

@@ -188,9 +188,6 @@ const window = (() => {
         if (!closeEvent.isPreventDefault()) await this.destroy();
       });
     }
-    async onDragDropEvent(handler) {
-      return listenToDragDrop(this, handler);
-    }
     async onFocusChanged(handler) {
       const unlistenFocus = await this.listen("shell://focus", (e) => handler({ ...e, payload: true }));
       const unlistenBlur = await this.listen("shell://blur", (e) => handler({ ...e, payload: false }));
@@ -288,29 +285,6 @@ const window = (() => {
     define(name, async function (value) {
       return core.invoke(command(cmd), { label: this.label, value });
     });
-  }
-
-  // The four native drag events as one handler's {type, paths, position}.
-  async function listenToDragDrop(target, handler) {
-    const kinds = [
-      ["shell://drag-enter", "enter"],
-      ["shell://drag-over", "over"],
-      ["shell://drag-drop", "drop"],
-      ["shell://drag-leave", "leave"],
-    ];
-    const unlistens = await Promise.all(
-      kinds.map(([name, type]) =>
-        target.listen(name, (e) => {
-          const payload = { type };
-          if (type !== "leave") payload.position = toPhysicalPosition(e.payload.position);
-          if (type === "enter" || type === "drop") payload.paths = e.payload.paths;
-          handler({ ...e, payload });
-        }),
-      ),
-    );
-    return async () => {
-      await Promise.all(unlistens.map((unlisten) => unlisten()));
-    };
   }
 
   function getCurrentWindow() {
