@@ -3,10 +3,20 @@
 // ipc function underneath are not.
 const bridgeCallbacks = new Map();
 
+// Ids come from the random source a batch at a time. A fresh one-element
+// array per id made the engine give each its own backing buffer, twice per
+// invoke, which showed in every round trip.
+const idBatch = new Uint32Array(64);
+let idsLeft = 0;
+
 function drawCallbackId() {
   let id;
   do {
-    id = window.crypto.getRandomValues(new Uint32Array(1))[0];
+    if (idsLeft === 0) {
+      window.crypto.getRandomValues(idBatch);
+      idsLeft = idBatch.length;
+    }
+    id = idBatch[--idsLeft];
   } while (bridgeCallbacks.has(id));
   return id;
 }
