@@ -90,7 +90,8 @@ struct WindowOptions {
 };
 
 // Answers one scheme request. Call it exactly once, from any thread; the
-// backend finishes the engine's request on the main thread. Dropping it
+// backend finishes the engine's request on the main thread, at once when
+// called there. Dropping it
 // unanswered leaves the page's request pending, which is what the bridge
 // wants for a call it refuses to answer.
 using Responder = std::function<void(HttpResponse)>;
@@ -233,6 +234,9 @@ class EventLoop {
   virtual void quit() = 0;
   // Runs task on the main thread, soon; callable from any thread.
   virtual void post(std::function<void()> task) = 0;
+  // Whether the caller is on the main thread, where posted tasks run. Work
+  // that is already there can be done at once instead of a turn later.
+  virtual bool on_main_thread() const = 0;
   // Turns the loop on the main thread until done() holds or the timeout
   // passes; true when done() held. For tests and benchmarks that drive the
   // shell step by step.

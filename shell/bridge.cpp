@@ -68,7 +68,11 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
       respond(std::move(call.error()));
       return;
     }
-    dispatch_call(shell, webview_label, *call, Reply([respond = std::move(respond)](BridgeReply reply) {
+    dispatch_call(shell, webview_label, *call, Reply([&shell, respond = std::move(respond)](BridgeReply reply) {
+                    // An answer given on the main thread goes out at once (see
+                    // the platform's responder); what the command pushed to the
+                    // page before answering goes out ahead of it.
+                    if (shell.loop().on_main_thread()) shell.script_queue().flush();
                     respond(ipc_scheme_reply_response(std::move(reply)));
                   }));
   };
@@ -85,10 +89,19 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
     const std::uint32_t callback = call->callback_id;
     const std::uint32_t error = call->error_id;
     dispatch_call(shell, label, *call, Reply([&shell, label, callback, error](BridgeReply reply) {
-                    // Evaluated on the main thread, whichever thread answered.
-                    shell.loop().post([&shell, label, script = ipc_message_reply_script(callback, error, reply)] {
+                    // Evaluated on the main thread, whichever thread answered:
+                    // at once when that is where the answer came from.
+                    auto deliver = [&shell, label, script = ipc_message_reply_script(callback, error, reply)] {
+                      // Events and channel messages the command pushed before
+                      // answering reach the page before its reply does.
+                      shell.script_queue().flush();
                       if (platform::Window* window = shell.find_window(label)) window->webview().evaluate(script);
-                    });
+                    };
+                    if (shell.loop().on_main_thread()) {
+                      deliver();
+                    } else {
+                      shell.loop().post(std::move(deliver));
+                    }
                   }));
   };
 }

@@ -45,6 +45,8 @@ PageScriptQueue::PageScriptQueue(ShellState& shell) : queue_(std::make_shared<Qu
 
 PageScriptQueue::~PageScriptQueue() = default;
 
+void PageScriptQueue::flush() { queue_->flush(); }
+
 void PageScriptQueue::push(std::string_view webview_label, std::string_view script,
                            std::function<void()> on_dropped) {
   bool post = false;

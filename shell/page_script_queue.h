@@ -22,6 +22,9 @@ class PageScriptQueue {
   // `on_dropped` runs (on the main thread) instead when the web view is gone
   // by the time the script would run.
   void push(std::string_view webview_label, std::string_view script, std::function<void()> on_dropped = {});
+  // Evaluates what is pending now. Main thread only: a bridge reply that is
+  // delivered at once must not overtake what was pushed before it.
+  void flush();
 
  private:
   struct Queue;

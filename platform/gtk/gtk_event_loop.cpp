@@ -1,4 +1,5 @@
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -30,11 +31,15 @@ void GtkEventLoop::quit() {
 }
 
 void GtkEventLoop::post(std::function<void()> task) {
-  // Always queued, never run inline, even on the main thread: replies must
-  // not re-enter the code that is still dispatching the call.
+  // Always queued, never run inline, even on the main thread: callers that
+  // may do their work at once ask on_main_thread() first.
   auto owned = std::make_unique<Task>(std::move(task));
   g_idle_add_full(G_PRIORITY_DEFAULT, run_task_once, owned.release(), delete_task);
 }
+
+// The desktop is created on the process's main thread (see create_desktop),
+// and the toolkit's loop runs there.
+bool GtkEventLoop::on_main_thread() const { return getpid() == gettid(); }
 
 bool GtkEventLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

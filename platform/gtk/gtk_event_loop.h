@@ -8,6 +8,7 @@ class GtkEventLoop final : public EventLoop {
   void run(std::function<void()> on_launched) override;
   void quit() override;
   void post(std::function<void()> task) override;
+  bool on_main_thread() const override;
   bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
 };
 

@@ -86,7 +86,10 @@ void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
 }
 
 // Keeps the engine's request alive until it is answered. The last reference
-// is always dropped on the main thread, whichever thread lets go of it.
+// is always dropped on the main thread, whichever thread lets go of it. An
+// answer given on the main thread (a command that replies at once) finishes
+// the request there and then: waiting for the next turn of the loop is a
+// measurable part of a round trip.
 class PendingRequest {
  public:
   PendingRequest(EventLoop& loop, WebKitURISchemeRequest* request)
@@ -94,10 +97,14 @@ class PendingRequest {
   PendingRequest(const PendingRequest&) = delete;
   PendingRequest& operator=(const PendingRequest&) = delete;
   ~PendingRequest() {
-    if (request_) loop_.post([request = std::move(request_)] {});
+    if (request_ && !loop_.on_main_thread()) loop_.post([request = std::move(request_)] {});
   }
   void answer(HttpResponse response) {
     if (!request_) return;
+    if (loop_.on_main_thread()) {
+      finish_request(std::exchange(request_, {}).get(), std::move(response));
+      return;
+    }
     loop_.post([request = std::move(request_), response = std::move(response)]() mutable {
       finish_request(request.get(), std::move(response));
     });

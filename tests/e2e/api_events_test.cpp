@@ -19,7 +19,19 @@ using namespace std::chrono_literals;
 class PageEvents : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
+    // "announce" emits {n} to the page as "announced", then answers n.
+    HarnessOptions options;
+    options.add_services = [](ShellBuilder& builder) {
+      builder.add_service(std::make_unique<InlineService>("order_test", [](const ServiceCall& call, Reply& reply) {
+        if (call.command != "announce") return false;
+        const json n = std::get<json>(call.call.body).at("n");
+        emit_event(call.shell, "announced", json{{"n", n}});
+        reply(BridgeReply::ok(n));
+        return true;
+      }));
+    };
+    options.adjust_context = [](AppContext& context) { admit_from_main(context, {"plugin:order_test|announce"}); };
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/", std::move(options));
     wait_for_local_page(*harness_);
   }
   static void TearDownTestSuite() {
@@ -171,6 +183,31 @@ TEST_F(PageEvents, DragEventsReachOnDragDropEventAsOneHandler) {
   const json after = heard();
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0]["from"], "window");
+}
+
+// A command's events reach the page before its reply does, over either
+// transport: a page may act on the reply expecting what was emitted first.
+TEST_F(PageEvents, EventsEmittedByACommandArriveBeforeItsReply) {
+  const std::string calls = R"js(
+    const { core, event } = window.__SHELL__;
+    const seen = [];
+    await event.listen("announced", (e) => seen.push(e.payload.n));
+    const order = [];
+    for (let n = 0; n < 20; n++) {
+      const answer = await core.invoke("plugin:order_test|announce", { n });
+      order.push(seen.includes(answer));
+    }
+    return order.every((heardFirst) => heardFirst);)js";
+  EXPECT_EQ(eval(calls), true) << "over the scheme";
+
+  // The same page falls back to message posting once the scheme fails.
+  eval(R"js(
+    const policy = document.createElement("meta");
+    policy.httpEquiv = "Content-Security-Policy";
+    policy.content = "connect-src 'self'";
+    document.head.appendChild(policy);
+    return null;)js");
+  EXPECT_EQ(eval(calls), true) << "over message posting";
 }
 
 TEST_F(PageEvents, ResizingTheWindowEmitsResize) {
