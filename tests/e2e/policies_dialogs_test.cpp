@@ -1,9 +1,7 @@
 // Script dialogs, file inputs and camera/microphone requests in the real
 // engine: what appears on the X display, what the page gets back.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <webkit2/webkit2.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/gtk_window.h"
+#include "platform/gtk/testing/toolkit_probe.h"
 #include "tests/e2e/policies_support.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
@@ -22,22 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The visible toplevel of this process's toolkit of the given type, if any.
-GtkWindow* visible_toplevel_of_type(GType type) {
-  GtkWindow* found = nullptr;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item; item = item->next) {
-    GtkWindow* window = GTK_WINDOW(item->data);
-    if (G_TYPE_CHECK_INSTANCE_TYPE(window, type) && gtk_widget_get_visible(GTK_WIDGET(window))) found = window;
-  }
-  g_list_free(toplevels);
-  return found;
-}
-
-WebKitWebView* engine_view_of(ShellHarness& shell) {
-  auto& window = dynamic_cast<platform::gtk::GtkShellWindow&>(shell.window());
-  return WEBKIT_WEB_VIEW(dynamic_cast<platform::gtk::GtkWebView&>(window.webview()).widget());
-}
+using platform::testing::visible_file_chooser;
+using platform::testing::visible_message_dialog;
 
 class RequestPolicies : public ::testing::Test {
  protected:
@@ -90,7 +74,7 @@ TEST_F(RequestPolicies, ScriptDialogsShowNothingAndAnswerAtOnce) {
     EXPECT_EQ(shell_->eval(std::string("return ") + c.call + ";", 5s), c.answer);
     shell_->pump_for(300ms);
     EXPECT_EQ(x11_.windows_of(getpid()).size(), 1u);
-    EXPECT_EQ(visible_toplevel_of_type(GTK_TYPE_DIALOG), nullptr);
+    EXPECT_FALSE(platform::testing::any_dialog_visible());
   }
 }
 
@@ -131,12 +115,12 @@ TEST_F(FileInputs, SingleInputOpensTheStandardDialogForOneFile) {
   click("#one");
   const auto dialog_window = wait_for_window_titled(*shell_, x11_, "Open File");
   ASSERT_TRUE(dialog_window);
-  auto* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_FALSE(gtk_file_chooser_get_select_multiple(GTK_FILE_CHOOSER(dialog)));
-  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_OPEN);
-  EXPECT_TRUE(gtk_window_get_modal(dialog));
-  EXPECT_NE(gtk_window_get_transient_for(dialog), nullptr);
+  const auto dialog = visible_file_chooser();
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(dialog->select_multiple);
+  EXPECT_TRUE(dialog->opens_files);
+  EXPECT_TRUE(dialog->modal);
+  EXPECT_TRUE(dialog->has_parent);
 
   // Typing a path into the dialog and pressing its Open button (Alt+O)
   // chooses that file.
@@ -163,21 +147,21 @@ TEST_F(FileInputs, CancelLeavesTheInputEmpty) {
   click("#one");
   EXPECT_TRUE(wait_for_window_titled(*shell_, x11_, "Open File"));
   shell_.reset();
-  EXPECT_EQ(visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG), nullptr);
+  EXPECT_FALSE(visible_file_chooser());
 }
 
 TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
   click("#many");
   const auto dialog_window = wait_for_window_titled(*shell_, x11_, "Open Files");
   ASSERT_TRUE(dialog_window);
-  auto* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(gtk_file_chooser_get_select_multiple(GTK_FILE_CHOOSER(dialog)));
-  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_OPEN);
+  const auto dialog = visible_file_chooser();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->select_multiple);
+  EXPECT_TRUE(dialog->opens_files);
 
   // In the folder with the two files, select all and press Open. (Only the
   // folder is set through the toolkit; it loads in the background.)
-  ASSERT_TRUE(gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), files_.c_str()));
+  ASSERT_TRUE(platform::testing::show_folder_in_file_chooser(files_));
   shell_->pump_for(500ms);
   keys_to(*dialog_window, {"ctrl+a"});
   shell_->pump_for(300ms);
@@ -191,7 +175,7 @@ class CaptureRequests : public RequestPolicies {
   void SetUp() override {
     open("/capture", "<!doctype html><title>capture</title><p>capture</p>");
     // This machine has no camera: the engine's stand-in devices take its place.
-    webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(engine_view_of(*shell_)), TRUE);
+    platform::testing::use_mock_capture_devices(shell_->webview());
   }
 
   void ask(const std::string& constraints) {
@@ -225,13 +209,10 @@ TEST_F(CaptureRequests, ThePromptNamesWhatThePageWantsAndOnlyAllowGrantsIt) {
     ask(c.constraints);
     const auto prompt = wait_for_window_titled(*shell_, x11_, c.title);
     ASSERT_TRUE(prompt);
-    auto* dialog = visible_toplevel_of_type(GTK_TYPE_MESSAGE_DIALOG);
-    ASSERT_NE(dialog, nullptr);
-    gchar* text = nullptr;
-    g_object_get(dialog, "text", &text, nullptr);
-    EXPECT_STREQ(text, (server_.origin() + " wants to use your " + c.wants).c_str());
-    g_free(text);
-    EXPECT_TRUE(gtk_window_get_modal(dialog));
+    const auto dialog = visible_message_dialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->text, server_.origin() + " wants to use your " + c.wants);
+    EXPECT_TRUE(dialog->modal);
     // Nothing is decided before the user answers.
     EXPECT_EQ(shell_->eval("return await Promise.race([window.capture, new Promise("
                            "(resolve) => setTimeout(() => resolve('pending'), 300))]);"),

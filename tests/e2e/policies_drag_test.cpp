@@ -96,7 +96,7 @@ class FileDrags : public ::testing::Test {
     ASSERT_TRUE(source_window);
     const XGeometry geometry = x11_.geometry(*source_window);
     source_ = {geometry.x + geometry.width / 2, geometry.y + geometry.height / 2};
-    view_ = webview_origin(*window_);
+    view_ = webview_screen_origin(*window_);
   }
 
   void pointer(const std::vector<std::string>& input) {

@@ -111,7 +111,7 @@ TEST_F(PagePolicies, InnerPositionAndWebViewPositionAddUpToWhereThePageIs) {
   platform::Window& window = shell_->window();
   const platform::PhysicalPosition inner = window.inner_position();
   const platform::PhysicalPosition in_content = window.webview().position();
-  const ScreenPoint page = webview_origin(window);
+  const ScreenPoint page = webview_screen_origin(window);
   EXPECT_GT(page.y, window.outer_position().y);
   EXPECT_EQ(inner.x + in_content.x, page.x);
   EXPECT_EQ(inner.y + in_content.y, page.y);

@@ -1,6 +1,5 @@
 #include "tests/e2e/policies_support.h"
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,7 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/gtk/gtk_webview.h"
 #include "tests/support/child_process.h"
 
 namespace nuvri::testing {
@@ -104,26 +102,11 @@ std::vector<pid_t> web_processes_of(pid_t parent) {
   return found;
 }
 
-ScreenPoint webview_origin(platform::Window& window) {
-  // Asked of the toolkit, so whatever else the window holds (a menu bar)
-  // is accounted for however the window reports its content area.
-  GtkWidget* view = dynamic_cast<platform::gtk::GtkWebView&>(window.webview()).widget();
-  GtkWidget* toplevel = gtk_widget_get_toplevel(view);
-  int in_window_x = 0;
-  int in_window_y = 0;
-  gtk_widget_translate_coordinates(view, toplevel, 0, 0, &in_window_x, &in_window_y);
-  int x = 0;
-  int y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(toplevel), &x, &y);
-  const int scale = gtk_widget_get_scale_factor(view);
-  return {(x + in_window_x) * scale, (y + in_window_y) * scale};
-}
-
 std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector) {
   const nlohmann::json box = shell.eval("const r = document.querySelector(" + js_string(selector) +
                                         ").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];");
   if (!box.is_array() || box.size() != 2) return std::nullopt;
-  const ScreenPoint origin = webview_origin(shell.window());
+  const ScreenPoint origin = webview_screen_origin(shell.window());
   return ScreenPoint{origin.x + static_cast<int>(box[0].get<double>()), origin.y + static_cast<int>(box[1].get<double>())};
 }
 

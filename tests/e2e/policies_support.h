@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gtk/testing/toolkit_probe.h"
 #include "platform/platform.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/x11_probe.h"
@@ -34,13 +35,9 @@ void xdotool(platform::EventLoop& loop, const std::vector<std::string>& argument
 // This process's engine content processes (WebKitWebProcess children).
 std::vector<pid_t> web_processes_of(pid_t parent);
 
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-};
+using platform::testing::ScreenPoint;
+using platform::testing::webview_screen_origin;
 
-// Where the web view's top-left corner is on the screen.
-ScreenPoint webview_origin(platform::Window& window);
 // The screen point at the centre of the first element matching selector.
 std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector);
 

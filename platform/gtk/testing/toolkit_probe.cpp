@@ -1,0 +1,74 @@
+#include "platform/gtk/testing/toolkit_probe.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/gtk/gtk_webview.h"
+
+namespace nuvri::platform::testing {
+namespace {
+
+// The visible toplevel of this process's toolkit of the given type, if any.
+GtkWindow* visible_toplevel_of_type(GType type) {
+  GtkWindow* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    if (G_TYPE_CHECK_INSTANCE_TYPE(window, type) && gtk_widget_get_visible(GTK_WIDGET(window))) found = window;
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+GtkWidget* widget_of(WebView& webview) { return dynamic_cast<gtk::GtkWebView&>(webview).widget(); }
+
+}  // namespace
+
+ScreenPoint webview_screen_origin(Window& window) {
+  GtkWidget* view = widget_of(window.webview());
+  GtkWidget* toplevel = gtk_widget_get_toplevel(view);
+  int in_window_x = 0;
+  int in_window_y = 0;
+  gtk_widget_translate_coordinates(view, toplevel, 0, 0, &in_window_x, &in_window_y);
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(toplevel), &x, &y);
+  const int scale = gtk_widget_get_scale_factor(view);
+  return {(x + in_window_x) * scale, (y + in_window_y) * scale};
+}
+
+bool any_dialog_visible() { return visible_toplevel_of_type(GTK_TYPE_DIALOG) != nullptr; }
+
+std::optional<FileChooserShown> visible_file_chooser() {
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  if (!dialog) return std::nullopt;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  return FileChooserShown{
+      .opens_files = gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_OPEN,
+      .select_multiple = gtk_file_chooser_get_select_multiple(chooser) != FALSE,
+      .modal = gtk_window_get_modal(dialog) != FALSE,
+      .has_parent = gtk_window_get_transient_for(dialog) != nullptr,
+  };
+}
+
+bool show_folder_in_file_chooser(const std::filesystem::path& folder) {
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  return dialog && gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.c_str());
+}
+
+std::optional<MessageDialogShown> visible_message_dialog() {
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_MESSAGE_DIALOG);
+  if (!dialog) return std::nullopt;
+  gchar* text = nullptr;
+  g_object_get(dialog, "text", &text, nullptr);
+  MessageDialogShown shown{.text = text ? text : "", .modal = gtk_window_get_modal(dialog) != FALSE};
+  g_free(text);
+  return shown;
+}
+
+void use_mock_capture_devices(WebView& webview) {
+  WebKitWebView* view = WEBKIT_WEB_VIEW(widget_of(webview));
+  webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
+}
+
+}  // namespace nuvri::platform::testing

@@ -1,0 +1,51 @@
+#pragma once
+// What the end-to-end tests ask of the toolkit directly, without going
+// through the platform interface: where the web view really is on the
+// screen, which of this process's dialogs are showing and how they are set
+// up, and the engine's stand-in capture devices. The header names no
+// toolkit type, so the tests stay toolkit-free.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace nuvri::platform::testing {
+
+// A point on the screen, in physical pixels.
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// Where the web view's top-left corner is on the screen, measured by the
+// toolkit itself, whatever else the window holds (a menu bar).
+ScreenPoint webview_screen_origin(Window& window);
+
+// Whether any dialog of this process is showing.
+bool any_dialog_visible();
+
+struct FileChooserShown {
+  bool opens_files = false;  // the "open" action, not save or folder choice
+  bool select_multiple = false;
+  bool modal = false;
+  bool has_parent = false;  // transient for a window
+};
+// The file chooser dialog this process shows, if any.
+std::optional<FileChooserShown> visible_file_chooser();
+// Points the shown file chooser at a folder; false if none is showing or it
+// refuses.
+bool show_folder_in_file_chooser(const std::filesystem::path& folder);
+
+struct MessageDialogShown {
+  std::string text;
+  bool modal = false;
+};
+// The message dialog this process shows, if any.
+std::optional<MessageDialogShown> visible_message_dialog();
+
+// Lets the web view's pages use the engine's stand-in camera and microphone
+// (a machine without either otherwise fails every capture request).
+void use_mock_capture_devices(WebView& webview);
+
+}  // namespace nuvri::platform::testing
