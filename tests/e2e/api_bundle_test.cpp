@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/e2e/api_support.h"
+#include "tests/e2e/page_fixtures.h"
 #include "tests/support/loopback_server.h"
 
 namespace nuvri::testing {
@@ -13,19 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-class PageApiBundle : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
-    wait_for_local_page(*harness_);
-  }
-  static void TearDownTestSuite() {
-    harness_.reset();
-  }
-  static json eval(std::string_view body) { return harness_->eval(body); }
-  static inline std::unique_ptr<ShellHarness> harness_;
-};
-
+using PageApiBundle = LocalPageSuite;
 
 TEST_F(PageApiBundle, HasEveryNamespaceAndTheMembersOfItsOwn) {
   EXPECT_EQ(eval("return Object.keys(window.__SHELL__).sort();"),

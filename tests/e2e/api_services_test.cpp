@@ -9,6 +9,7 @@
 
 #include "shell/shell_state.h"
 #include "tests/e2e/api_support.h"
+#include "tests/e2e/page_fixtures.h"
 
 namespace nuvri::testing {
 namespace {
@@ -24,22 +25,13 @@ std::string xdg_home(const char* variable, std::string_view fallback) {
   return std::string(std::getenv("HOME")) + "/" + std::string(fallback);
 }
 
-class Services : public ::testing::Test {
+class Services : public LocalPageSuite {
  protected:
-  static void SetUpTestSuite() {
-    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
-    wait_for_local_page(*harness_);
-  }
-  static void TearDownTestSuite() {
-    harness_.reset();
-  }
-  static json eval(std::string_view body) { return harness_->eval(body); }
   // The call's result, or {error: rejection}.
   static json outcome(std::string_view call) {
     return eval("const { app, core, path } = window.__SHELL__; try { return await " + std::string(call) +
                 "; } catch (error) { return { error }; }");
   }
-  static inline std::unique_ptr<ShellHarness> harness_;
 };
 
 

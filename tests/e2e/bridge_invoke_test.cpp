@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/bridge_fixture.h"
+#include "tests/e2e/page_fixtures.h"
 #include "tests/support/loopback_server.h"
 
 namespace nuvri::testing {
@@ -106,16 +107,7 @@ TEST(BridgeInvoke, ManyConcurrentCallsEachSettleTheirOwnPromise) {
   EXPECT_EQ(result, (json{{"wrong", 0}, {"left", 0}})) << "and no callback is left behind";
 }
 
-class RemotePage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_.serve("/login", "<!doctype html><title>Sign in</title><p>sign in</p>");
-    harness_ = std::make_unique<ShellHarness>(server_.origin() + "/login");
-    ASSERT_TRUE(harness_->wait_loaded(server_.origin() + "/login"));
-  }
-  LoopbackServer server_;
-  std::unique_ptr<ShellHarness> harness_;
-};
+using RemotePage = RemoteSignInPage;
 
 TEST_F(RemotePage, IsRefusedEveryCommandButTheChannelFetch) {
   const InvokeCase cases[] = {

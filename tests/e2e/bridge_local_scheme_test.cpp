@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "tests/e2e/page_fixtures.h"
 #include "tests/e2e/shell_harness.h"
 
 namespace nuvri::testing {
@@ -17,17 +18,7 @@ const std::string kPlaceholder =
     "    <title>Quillmark Nuvri</title>\n  </head>\n  <body>\n    <p>Chargement de Quillmark Nuvri...</p>\n"
     "  </body>\n</html>\r\n";
 
-class LocalScheme : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    harness_ = std::make_unique<ShellHarness>("shell://localhost/");
-    ASSERT_TRUE(harness_->wait_loaded("shell://localhost/"));
-  }
-  static void TearDownTestSuite() {
-    harness_.reset();
-  }
-  static inline std::unique_ptr<ShellHarness> harness_;
-};
+using LocalScheme = LocalPageSuite;
 
 
 TEST_F(LocalScheme, AnswersEveryPathWithThePlaceholderTypedByThePathAskedFor) {

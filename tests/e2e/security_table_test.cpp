@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "access/builtin_catalogue.h"
+#include "tests/e2e/page_fixtures.h"
 #include "tests/e2e/robustness_support.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
@@ -33,16 +34,7 @@ std::set<std::string> catalogue_commands() {
   return names;
 }
 
-class RemotePageSecurity : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_.serve("/login", "<!doctype html><title>Sign in</title><p>sign in</p>");
-    harness_ = std::make_unique<ShellHarness>(server_.origin() + "/login");
-    ASSERT_TRUE(harness_->wait_loaded(server_.origin() + "/login"));
-  }
-  LoopbackServer server_;
-  std::unique_ptr<ShellHarness> harness_;
-};
+using RemotePageSecurity = RemoteSignInPage;
 
 TEST_F(RemotePageSecurity, EveryCommandNameIsRefusedWithTheAccessText) {
   const std::set<std::string> catalogue = catalogue_commands();
