@@ -28,7 +28,7 @@ struct UriHolder {
 }  // namespace
 
 std::expected<Url, std::string> Url::parse(std::string_view text) {
-  const std::string owned{text};
+  std::string owned{text};
   UriHolder holder;
   const char* error_pos = nullptr;
   if (uriParseSingleUriExA(&holder.uri, owned.data(), owned.data() + owned.size(), &error_pos) != URI_SUCCESS) {
@@ -37,7 +37,6 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
   }
   const UriUriA& uri = holder.uri;
   Url url;
-  url.text_ = owned;
   url.scheme_ = lower(range_text(uri.scheme));
   if (url.scheme_.empty()) return std::unexpected(std::string("relative URL without a base"));
 
@@ -64,6 +63,8 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
   }
   if (uri.query.first != nullptr) url.query_ = range_text(uri.query);
   if (uri.fragment.first != nullptr) url.fragment_ = range_text(uri.fragment);
+  // Last: the parser's ranges point into `owned` until here.
+  url.text_ = std::move(owned);
   return url;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/page_script_queue.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,11 +20,14 @@ struct PageScriptQueue::Queue {
   explicit Queue(ShellState& owner) : shell(owner) {}
 
   void flush() {
+    // Asked before every bridge reply, and nearly always with nothing queued.
+    if (!has_pending.load(std::memory_order_acquire)) return;
     std::map<std::string, Pending, std::less<>> ready;
     {
       std::scoped_lock lock(mutex);
       ready.swap(pending);
       flush_posted = false;
+      has_pending.store(false, std::memory_order_release);
     }
     for (auto& [label, page] : ready) {
       // One web view per window, under the window's label.
@@ -39,6 +43,8 @@ struct PageScriptQueue::Queue {
   std::mutex mutex;
   std::map<std::string, Pending, std::less<>> pending;
   bool flush_posted = false;
+  // Set with `pending` under the mutex; read without it to skip an empty flush.
+  std::atomic<bool> has_pending = false;
 };
 
 PageScriptQueue::PageScriptQueue(ShellState& shell) : queue_(std::make_shared<Queue>(shell)) {}
@@ -62,6 +68,7 @@ void PageScriptQueue::push(std::string_view webview_label, std::string_view scri
     page.scripts += script;
     page.scripts += "\n} catch (error) { console.error(error); }\n";
     if (on_dropped) page.on_dropped.push_back(std::move(on_dropped));
+    queue_->has_pending.store(true, std::memory_order_release);
     post = !std::exchange(queue_->flush_posted, true);
   }
   if (post) {

@@ -57,11 +57,11 @@ std::string_view url_path(std::string_view url) {
 
 std::expected<std::uint32_t, std::string> read_id_header(const HttpHeaders& headers, std::string_view name) {
   const auto value = find_header(headers, name);
-  const std::string header(name);
-  if (!value) return std::unexpected("missing " + header + " header");
-  if (!is_header_text(*value)) return std::unexpected(header + " header value must be a string");
+  const std::string_view header = name;
+  if (!value) return std::unexpected("missing " + std::string(header) + " header");
+  if (!is_header_text(*value)) return std::unexpected(std::string(header) + " header value must be a string");
   const auto id = parse_decimal_u32(*value);
-  if (!id) return std::unexpected(header + " header value must be a numeric string");
+  if (!id) return std::unexpected(std::string(header) + " header value must be a numeric string");
   return *id;
 }
 

@@ -1,5 +1,4 @@
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -37,9 +36,7 @@ void GtkEventLoop::post(std::function<void()> task) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_task_once, owned.release(), delete_task);
 }
 
-// The desktop is created on the process's main thread (see create_desktop),
-// and the toolkit's loop runs there.
-bool GtkEventLoop::on_main_thread() const { return getpid() == gettid(); }
+bool GtkEventLoop::on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
 
 bool GtkEventLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -1,4 +1,6 @@
 #pragma once
+#include <thread>
+
 #include "platform/platform.h"
 
 namespace nuvri::platform::gtk {
@@ -10,6 +12,11 @@ class GtkEventLoop final : public EventLoop {
   void post(std::function<void()> task) override;
   bool on_main_thread() const override;
   bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
+
+ private:
+  // The loop is made on the thread that runs it (see create_desktop). Kept
+  // rather than asked of the kernel: the bridge asks on every call.
+  std::thread::id main_thread_ = std::this_thread::get_id();
 };
 
 }  // namespace nuvri::platform::gtk

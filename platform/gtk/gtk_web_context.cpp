@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,18 @@ std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) return body;
+  // Most bodies are a few bytes of JSON: read them through a small buffer,
+  // so the common call neither clears nor allocates a large one.
+  std::array<std::uint8_t, 4096> first;
+  gssize read = g_input_stream_read(stream.get(), first.data(), first.size(), nullptr, nullptr);
+  if (read <= 0) return body;
+  body.assign(first.data(), first.data() + read);
+  if (static_cast<std::size_t>(read) < first.size()) {
+    read = g_input_stream_read(stream.get(), first.data(), first.size(), nullptr, nullptr);
+    if (read <= 0) return body;
+    body.insert(body.end(), first.data(), first.data() + read);
+  }
+  // A large body is read straight into the vector in big steps.
   constexpr std::size_t chunk = 64 * 1024;
   for (;;) {
     const std::size_t used = body.size();

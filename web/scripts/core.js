@@ -74,16 +74,22 @@ function sendWhenIpcExists(message) {
   }, 50);
 }
 
+// The two one-shot callbacks of a call, registered straight in the table:
+// whichever runs first removes both, so neither needs a wrapper of its own.
 function invoke(cmd, payload = {}, options) {
   return new Promise((resolve, reject) => {
-    const callback = transformCallback((result) => {
+    const callback = drawCallbackId();
+    bridgeCallbacks.set(callback, (result) => {
+      bridgeCallbacks.delete(callback);
+      bridgeCallbacks.delete(error);
       resolve(result);
-      unregisterCallback(error);
-    }, true);
-    const error = transformCallback((reason) => {
+    });
+    const error = drawCallbackId();
+    bridgeCallbacks.set(error, (reason) => {
+      bridgeCallbacks.delete(error);
+      bridgeCallbacks.delete(callback);
       reject(reason);
-      unregisterCallback(callback);
-    }, true);
+    });
     sendWhenIpcExists({ cmd, callback, error, payload, options });
   });
 }

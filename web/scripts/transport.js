@@ -20,7 +20,6 @@
   const apply = Reflect.apply;
   const nativeFetch = window.fetch;
   const NativeHeaders = Headers;
-  const NativePromise = Promise;
   const encodeComponent = encodeURIComponent;
   const warn = console.warn;
   const invokeKeyJson = stringify(invokeKey);
@@ -48,48 +47,69 @@
     }
   }
 
-  function readReply(response, message) {
-    const id = response.headers.get("Shell-Response") === "ok" ? message.callback : message.error;
-    const type = (response.headers.get("Content-Type") || "").split(",")[0].trim();
+  // The transport's failure: from now on this page posts messages, and the
+  // failed call goes that way too.
+  function fallBack(message, error) {
+    apply(warn, console, [
+      "The ipc scheme transport failed; this page sends its calls through the message-posting interface from now on.",
+      error,
+    ]);
+    customProtocolIpcBlocked = true;
+    sendByMessagePosting(message);
+  }
+
+  // Runs the answer's callback with its body. Nothing is returned up the
+  // chain: every promise step between the answer and the page's callback is
+  // felt in each round trip.
+  function readReply(response, message, fail) {
+    const replyHeaders = response.headers;
+    const id = replyHeaders.get("Shell-Response") === "ok" ? message.callback : message.error;
+    const contentType = replyHeaders.get("Content-Type");
+    const type = contentType === "application/json" ? contentType : (contentType || "").split(",")[0].trim();
     const body =
       type === "application/json" ? response.json() : type === "text/plain" ? response.text() : response.arrayBuffer();
-    return body.then((value) => ({ id, value }));
+    body.then((value) => window.__SHELL_INTERNALS__.runCallback(id, value), fail);
   }
 
   function sendByScheme(message) {
     const { contentType, data } = serializePayload(message.payload);
-    // A literal, not Object.create: a page may have replaced that by now and
-    // would be handed the record the key goes into.
-    const headers = { __proto__: null };
     const options = message.options;
+    // Ids as text by concatenation, not through the page's String. The
+    // header record is a literal, not Object.create: a page may have replaced
+    // that by now and would be handed the record the key goes into.
+    let headers;
     if (options && options.headers) {
+      headers = { __proto__: null };
       new NativeHeaders(options.headers).forEach((value, name) => {
         headers[name] = value;
       });
+      // Headers.forEach yields lower-case names; using the same case here
+      // replaces a page's own value instead of joining it to ours.
+      headers["content-type"] = contentType;
+      headers["shell-callback"] = "" + message.callback;
+      headers["shell-error"] = "" + message.error;
+      headers["shell-invoke-key"] = invokeKey;
+    } else {
+      headers = {
+        __proto__: null,
+        "content-type": contentType,
+        "shell-callback": "" + message.callback,
+        "shell-error": "" + message.error,
+        "shell-invoke-key": invokeKey,
+      };
     }
-    // Headers.forEach yields lower-case names; using the same case here
-    // replaces a page's own value instead of joining it to ours.
-    headers["content-type"] = contentType;
-    headers["shell-callback"] = String(message.callback);
-    headers["shell-error"] = String(message.error);
-    headers["shell-invoke-key"] = invokeKey;
     // The URL convertFileSrc(cmd, "ipc") gives, built here: that member is
     // writable, and a replacement must not be able to send the key elsewhere.
     const url = "ipc://localhost/" + encodeComponent(message.cmd);
-    NativePromise.resolve()
-      .then(() => apply(nativeFetch, window, [url, { __proto__: null, method: "POST", body: data, headers }]))
-      .then((response) => readReply(response, message))
-      .then(
-        (reply) => window.__SHELL_INTERNALS__.runCallback(reply.id, reply.value),
-        (error) => {
-          apply(warn, console, [
-            "The ipc scheme transport failed; this page sends its calls through the message-posting interface from now on.",
-            error,
-          ]);
-          customProtocolIpcBlocked = true;
-          sendByMessagePosting(message);
-        },
-      );
+    const fail = (error) => fallBack(message, error);
+    let answer;
+    try {
+      answer = apply(nativeFetch, window, [url, { __proto__: null, method: "POST", body: data, headers }]);
+    } catch (error) {
+      fail(error);
+      return;
+    }
+    answer.then((response) => readReply(response, message, fail), fail);
   }
 
   function postMessage(message) {
