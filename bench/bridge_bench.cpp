@@ -186,6 +186,7 @@ int run(const std::string& floor_path, int repetitions) {
   };
   std::vector<std::vector<double>> shell_values(figures.size());
   std::vector<std::vector<double>> floor_values(figures.size());
+  std::vector<std::vector<double>> headers_values(2);  // the floor with the bridge's headers
   for (int repetition = 1; repetition <= repetitions; ++repetition) {
     // Which goes first alternates, so neither always runs on a machine the
     // other has just warmed up.
@@ -204,6 +205,8 @@ int run(const std::string& floor_path, int repetitions) {
       shell_values[i].push_back(shell_run.at(figures[i].pointer).get<double>());
       floor_values[i].push_back(floor_run.at(figures[i].pointer).get<double>());
     }
+    headers_values[0].push_back(floor_run.at(json::json_pointer("/schemeWithHeaders/sequentialUs")).get<double>());
+    headers_values[1].push_back(floor_run.at(json::json_pointer("/schemeWithHeaders/concurrentUs")).get<double>());
   }
 
   std::printf("\nmedians of %d repetitions (ratio is shell/floor)\n", repetitions);
@@ -216,6 +219,20 @@ int run(const std::string& floor_path, int repetitions) {
     const bool met = figure.higher_is_better ? ratio >= figure.target : ratio <= figure.target;
     std::printf("%-24s %-8s %10.1f %10.1f %7.3f  %s %.2f: %s\n", figure.name, figure.unit, shell_median,
                 floor_median, ratio, figure.higher_is_better ? ">=" : "<=", figure.target, met ? "met" : "missed");
+  }
+
+  // What the engine alone spends on the bridge's request and response
+  // headers, which every call of the protocol carries: the floor's scheme
+  // calls again with them. Not a target; it tells the engine's share of the
+  // ratios above from the shell's.
+  std::printf("\nthe floor's scheme calls with the bridge's headers (not a target)\n");
+  std::printf("%-24s %-8s %10s %10s %7s  %s\n", "figure", "unit", "headers", "floor", "ratio", "shell/headers");
+  // The first two figures of the table are the same two loops without them.
+  for (std::size_t i = 0; i < headers_values.size(); ++i) {
+    const double headers_median = median(headers_values[i]);
+    const double floor_median = median(floor_values[i]);
+    std::printf("%-24s %-8s %10.1f %10.1f %7.3f  %.3f\n", figures[i].name, "us/call", headers_median, floor_median,
+                headers_median / floor_median, median(shell_values[i]) / headers_median);
   }
   return 0;
 }

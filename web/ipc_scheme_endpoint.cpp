@@ -67,9 +67,26 @@ std::expected<std::uint32_t, std::string> read_id_header(const HttpHeaders& head
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
-// The lower-case "type/subtype" of a Content-Type value, or nullopt when the
-// value is not a media type with well-formed parameters.
-std::optional<std::string> media_type_essence(std::string_view value) {
+bool same_ascii_letters(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+  return a.size() == b.size() && std::ranges::equal(a, b, [fold](char x, char y) { return fold(x) == fold(y); });
+}
+
+// The "type/subtype" of a media type, as written in the request.
+struct MediaTypeEssence {
+  std::string_view type;
+  std::string_view subtype;
+
+  // Compared without regard to case, as media types are.
+  bool is(std::string_view essence) const {
+    const auto slash = essence.find('/');
+    return same_ascii_letters(type, essence.substr(0, slash)) && same_ascii_letters(subtype, essence.substr(slash + 1));
+  }
+};
+
+// The essence of a Content-Type value, or nullopt when the value is not a
+// media type with well-formed parameters.
+std::optional<MediaTypeEssence> media_type_essence(std::string_view value) {
   if (!is_header_text(value)) return std::nullopt;
   std::size_t at = 0;
   const auto skip_space = [&] {
@@ -104,12 +121,7 @@ std::optional<std::string> media_type_essence(std::string_view value) {
       return std::nullopt;
     }
   }
-  std::string essence;
-  essence.reserve(type.size() + 1 + subtype.size());
-  for (const char c : type) essence.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  essence.push_back('/');
-  for (const char c : subtype) essence.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return essence;
+  return MediaTypeEssence{type, subtype};
 }
 
 std::expected<BridgeBody, std::string> read_body(const HttpHeaders& headers, std::vector<std::uint8_t>&& body) {
@@ -117,8 +129,8 @@ std::expected<BridgeBody, std::string> read_body(const HttpHeaders& headers, std
   if (!content_type) return BridgeBody{std::move(body)};
   const auto essence = media_type_essence(*content_type);
   if (!essence) return std::unexpected(std::string("unknown content type"));
-  if (*essence == kOctetStream) return BridgeBody{std::move(body)};
-  if (*essence != kJson) return std::unexpected("content type " + std::string(*content_type) + " is not implemented");
+  if (essence->is(kOctetStream)) return BridgeBody{std::move(body)};
+  if (!essence->is(kJson)) return std::unexpected("content type " + std::string(*content_type) + " is not implemented");
   if (body.empty()) return BridgeBody{nlohmann::json::object()};
   try {
     return BridgeBody{nlohmann::json::parse(body.begin(), body.end())};

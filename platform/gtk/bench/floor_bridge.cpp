@@ -2,8 +2,8 @@
 // carry a call from a page to native code and back, over a custom scheme and
 // over a script message handler. It runs the page loops of the shell's
 // bridge bench, and prints their figures as one JSON line on standard output:
-//   {"scheme": {"sequentialUs", "concurrentUs"}, "message": {...},
-//    "transfer": {"mibPerSecond"}}
+//   {"scheme": {"sequentialUs", "concurrentUs"}, "schemeWithHeaders": {...},
+//    "message": {...}, "transfer": {"mibPerSecond"}}
 // Both schemes are registered as the shell registers its own (secure and
 // CORS-enabled), and the page calls across origins as a shell page does, so
 // what the shell adds on top is all that separates the two.
@@ -35,7 +35,7 @@ struct ByteArrayDeleter {
 };
 using GByteArrayPtr = std::unique_ptr<GByteArray, ByteArrayDeleter>;
 
-void answer(WebKitURISchemeRequest* request, GBytesPtr body, const char* content_type) {
+void answer(WebKitURISchemeRequest* request, GBytesPtr body, const char* content_type, bool as_bridge = false) {
   auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(body.get()));
   auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(body.get()))));
@@ -44,6 +44,10 @@ void answer(WebKitURISchemeRequest* request, GBytesPtr body, const char* content
   soup_message_headers_append(headers, "Content-Type", content_type);
   // The page is of another origin, as a shell page is to the "ipc" scheme.
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  if (as_bridge) {
+    soup_message_headers_append(headers, "Access-Control-Expose-Headers", "Shell-Response");
+    soup_message_headers_append(headers, "Shell-Response", "ok");
+  }
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -68,14 +72,16 @@ void on_page_request(WebKitURISchemeRequest* request, gpointer) {
   answer(request, GBytesPtr{g_bytes_new_static(kPage.data(), kPage.size())}, "text/html");
 }
 
-// "/ping" answers 1 at once; "/echo" answers the request's bytes.
+// "/ping" answers 1 at once, and "/bridge-ping" too with the response
+// headers of the shell's bridge; "/echo" answers the request's bytes.
 void on_call_request(WebKitURISchemeRequest* request, gpointer) {
-  if (std::string_view(webkit_uri_scheme_request_get_path(request)) == "/echo") {
+  const std::string_view path = webkit_uri_scheme_request_get_path(request);
+  if (path == "/echo") {
     answer(request, read_body(request), "application/octet-stream");
     return;
   }
   static constexpr std::string_view one = "1";
-  answer(request, GBytesPtr{g_bytes_new_static(one.data(), one.size())}, "application/json");
+  answer(request, GBytesPtr{g_bytes_new_static(one.data(), one.size())}, "application/json", path == "/bridge-ping");
 }
 
 void register_scheme(WebKitWebContext* context, const char* scheme, WebKitURISchemeRequestCallback handler) {
@@ -99,6 +105,26 @@ std::string bench_body() {
       const roundTrip = () =>
         fetch("floorcall://localhost/ping", { method: "POST", body: "{}" }).then((response) => response.json());
   )js";
+  body.append(nuvri::bench::kRoundTripLoops);
+  // The same calls carrying what every bridge call carries: its four request
+  // headers (an invoke key of the bridge's length), and a read of the
+  // response's two. What the engine spends on those is part of any bridge
+  // that speaks this protocol, however lean, so the bench reports it apart.
+  body.append(R"js(
+    })();
+    const schemeWithHeaders = await (async () => {
+      let ids = 1;
+      const key = "0123456789abcdefghij";
+      const roundTrip = () =>
+        fetch("floorcall://localhost/bridge-ping", {
+          method: "POST",
+          body: "{}",
+          headers: { "Content-Type": "application/json", "Shell-Callback": "" + ids++, "Shell-Error": "" + ids++, "Shell-Invoke-Key": key },
+        }).then((response) => {
+          const ok = response.headers.get("Shell-Response") === "ok";
+          return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
+        });
+  )js");
   body.append(nuvri::bench::kRoundTripLoops);
   body.append(R"js(
     })();
@@ -128,7 +154,7 @@ std::string bench_body() {
   body.append(nuvri::bench::kTransferLoop);
   body.append(R"js(
     })();
-    return { scheme, message, transfer: transferred };
+    return { scheme, schemeWithHeaders, message, transfer: transferred };
   )js");
   return body;
 }
