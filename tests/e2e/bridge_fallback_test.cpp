@@ -96,6 +96,26 @@ TEST_F(MessagePosting, TakesOverForGoodWhenTheSchemeFailsWithoutLosingTheCall) {
   EXPECT_EQ(result["schemeAttempts"], 1) << "only the first call tried the scheme";
 }
 
+// A failure while reading the scheme's answer counts as a failed transport
+// too: the call is sent again by message posting and still settles.
+TEST(SchemeAnswer, ThatCannotBeReadSendsTheCallAgainByMessagePosting) {
+  ShellHarness shell("shell://localhost/", fallback_options());
+  ASSERT_TRUE(shell.wait_loaded("shell://localhost/"));
+  const json result = shell.eval(R"js(
+    const internals = window.__SHELL_INTERNALS__;
+    const before = await internals.invoke('greet', {name: 'scheme'});
+    const get = Headers.prototype.get;
+    Headers.prototype.get = function () { throw new Error('unreadable'); };
+    const during = await internals.invoke('greet', {name: 'broken'});
+    Headers.prototype.get = get;
+    const after = await internals.invoke('greet', {name: 'posted'});
+    return {before, during, after};
+  )js");
+  EXPECT_EQ(result["before"], "Hello, scheme! You've been greeted from C++!");
+  EXPECT_EQ(result["during"], "Hello, broken! You've been greeted from C++!");
+  EXPECT_EQ(result["after"], "Hello, posted! You've been greeted from C++!");
+}
+
 TEST_F(MessagePosting, DeliversALargeArrayThroughJsonParseIntact) {
   const std::string expected = large_json_array();
   ASSERT_EQ(expected.size(), 20000u);

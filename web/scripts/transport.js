@@ -109,7 +109,13 @@
       fail(error);
       return;
     }
-    answer.then((response) => readReply(response, message, fail), fail);
+    answer.then((response) => {
+      try {
+        readReply(response, message, fail);
+      } catch (error) {
+        fail(error);
+      }
+    }, fail);
   }
 
   function postMessage(message) {
