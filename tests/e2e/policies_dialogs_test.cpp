@@ -23,25 +23,8 @@ using namespace std::chrono_literals;
 using platform::testing::visible_file_chooser;
 using platform::testing::visible_message_dialog;
 
-class RequestPolicies : public ::testing::Test {
+class RequestPolicies : public LoopbackPageTest {
  protected:
-  void open(const std::string& path, std::string body) {
-    server_.serve(path, std::move(body));
-    shell_ = std::make_unique<ShellHarness>(server_.origin() + path);
-    ASSERT_TRUE(shell_->wait_loaded(server_.origin() + path));
-    ASSERT_TRUE(x11_.connected());
-    main_window_ = x11_.wait_for_window_of(getpid(), 10s);
-    ASSERT_TRUE(main_window_);
-  }
-
-  void input(const std::vector<std::string>& arguments) { xdotool(shell_->shell().loop(), arguments); }
-
-  void click(const std::string& selector) {
-    const auto point = centre_of(*shell_, selector);
-    ASSERT_TRUE(point) << selector;
-    input({"mousemove", std::to_string(point->x), std::to_string(point->y), "click", "1"});
-  }
-
   // Keys go to the window that has the focus, as a user's would.
   void keys_to(XWindowId window, const std::vector<std::string>& keys) {
     input({"windowactivate", std::to_string(window)});
@@ -50,11 +33,6 @@ class RequestPolicies : public ::testing::Test {
     for (const std::string& key : keys) arguments.insert(arguments.end(), {"key", key});
     input(arguments);
   }
-
-  LoopbackServer server_;
-  X11Probe x11_;
-  std::unique_ptr<ShellHarness> shell_;
-  std::optional<XWindowId> main_window_;
 };
 
 TEST_F(RequestPolicies, ScriptDialogsShowNothingAndAnswerAtOnce) {

@@ -18,14 +18,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class PagePolicies : public ::testing::Test {
+class PagePolicies : public LoopbackPageTest {
  protected:
   void open(const std::string& path, std::string body) {
-    server_.serve(path, std::move(body));
-    shell_ = std::make_unique<ShellHarness>(server_.origin() + path);
-    ASSERT_TRUE(shell_->wait_loaded(server_.origin() + path));
-    ASSERT_TRUE(x11_.connected());
-    ASSERT_TRUE(x11_.wait_for_window_of(getpid(), 10s));
+    LoopbackPageTest::open(path, std::move(body));
+    if (HasFatalFailure()) return;
     // Marks this document, so "the page stays" means this very document.
     shell_->eval("window.__document_mark = 'still here'; return null;");
   }
@@ -36,20 +33,6 @@ class PagePolicies : public ::testing::Test {
   }
 
   std::size_t windows_of_this_process() { return x11_.windows_of(getpid()).size(); }
-
-  void click(const std::string& selector, const std::vector<std::string>& modifiers = {}, int button = 1) {
-    const auto point = centre_of(*shell_, selector);
-    ASSERT_TRUE(point) << selector;
-    std::vector<std::string> input{"mousemove", std::to_string(point->x), std::to_string(point->y)};
-    for (const std::string& key : modifiers) input.insert(input.end(), {"keydown", key});
-    input.insert(input.end(), {"click", std::to_string(button)});
-    for (const std::string& key : modifiers) input.insert(input.end(), {"keyup", key});
-    xdotool(shell_->shell().loop(), input);
-  }
-
-  LoopbackServer server_;
-  X11Probe x11_;
-  std::unique_ptr<ShellHarness> shell_;
 };
 
 TEST_F(PagePolicies, WindowOpenReturnsNullAndNoWindowOpens) {

@@ -137,4 +137,22 @@ bool wait_until_no_window_titled(ShellHarness& shell, X11Probe& x11, std::string
   return shell.pump_until([&] { return !has_window_titled(x11, title); }, timeout);
 }
 
+void LoopbackPageTest::open(const std::string& path, std::string body) {
+  server_.serve(path, std::move(body));
+  shell_ = std::make_unique<ShellHarness>(server_.origin() + path);
+  ASSERT_TRUE(shell_->wait_loaded(server_.origin() + path));
+  ASSERT_TRUE(x11_.connected());
+  ASSERT_TRUE(x11_.wait_for_window_of(getpid(), std::chrono::seconds(10)));
+}
+
+void LoopbackPageTest::click(const std::string& selector, const std::vector<std::string>& modifiers, int button) {
+  const auto point = centre_of(*shell_, selector);
+  ASSERT_TRUE(point) << selector;
+  std::vector<std::string> arguments{"mousemove", std::to_string(point->x), std::to_string(point->y)};
+  for (const std::string& key : modifiers) arguments.insert(arguments.end(), {"keydown", key});
+  arguments.insert(arguments.end(), {"click", std::to_string(button)});
+  for (const std::string& key : modifiers) arguments.insert(arguments.end(), {"keyup", key});
+  input(arguments);
+}
+
 }  // namespace nuvri::testing
