@@ -16,6 +16,11 @@ struct HttpHeader {
 
 using HttpHeaders = std::vector<HttpHeader>;
 
+// Equal but for the case of ASCII letters, as header names and media types
+// compare. (Not the locale-aware tolower: that costs a call per character on
+// a path every bridge call takes.)
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 // Case-insensitive lookup of the first header with this name.
 std::optional<std::string_view> find_header(const HttpHeaders& headers, std::string_view name);
 

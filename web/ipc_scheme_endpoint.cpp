@@ -67,11 +67,6 @@ std::expected<std::uint32_t, std::string> read_id_header(const HttpHeaders& head
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
-bool same_ascii_letters(std::string_view a, std::string_view b) {
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  return a.size() == b.size() && std::ranges::equal(a, b, [fold](char x, char y) { return fold(x) == fold(y); });
-}
-
 // The "type/subtype" of a media type, as written in the request.
 struct MediaTypeEssence {
   std::string_view type;
@@ -80,7 +75,8 @@ struct MediaTypeEssence {
   // Compared without regard to case, as media types are.
   bool is(std::string_view essence) const {
     const auto slash = essence.find('/');
-    return same_ascii_letters(type, essence.substr(0, slash)) && same_ascii_letters(subtype, essence.substr(slash + 1));
+    return equals_ignoring_ascii_case(type, essence.substr(0, slash)) &&
+           equals_ignoring_ascii_case(subtype, essence.substr(slash + 1));
   }
 };
 
