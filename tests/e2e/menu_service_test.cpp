@@ -208,21 +208,22 @@ TEST_F(MenuService, PopupShowsTheMenuAtThePositionAndItsChoiceReachesThePage) {
   ASSERT_TRUE(harness().pump_until([] { return !platform::testing::popup_items().empty(); }, 5s));
   EXPECT_EQ(labels(platform::testing::popup_items()), (std::vector<std::string>{"First", "Second"}));
 
-  // Its top left corner is at the point of the page, in screen coordinates.
+  // Its top left corner is at the point of the page, in screen coordinates
+  // (device pixels, as the X server counts them).
   const double scale = harness().window().scale_factor();
   const auto origin = harness().window().inner_position();
   const auto shown = popup_window(harness(), x, main);
   ASSERT_TRUE(shown);
-  EXPECT_NEAR(shown->x, origin.x / scale + 200, 12);
-  EXPECT_NEAR(shown->y, origin.y / scale + 150, 12);
+  EXPECT_NEAR(shown->x, origin.x + 200 * scale, 12);
+  EXPECT_NEAR(shown->y, origin.y + 150 * scale, 12);
 
   ASSERT_TRUE(platform::testing::activate_popup_item("second"));
   EXPECT_TRUE(harness().pump_until([&] { return eval("return window.popped;") == nlohmann::json({"second"}); }, 5s));
   EXPECT_TRUE(harness().pump_until([] { return platform::testing::popup_items().empty(); }, 5s));
 
   // Without a position it opens at the pointer.
-  const int pointer_x = static_cast<int>(origin.x / scale) + 400;
-  const int pointer_y = static_cast<int>(origin.y / scale) + 300;
+  const int pointer_x = origin.x + static_cast<int>(400 * scale);
+  const int pointer_y = origin.y + static_cast<int>(300 * scale);
   xdotool(harness(), {"mousemove", std::to_string(pointer_x), std::to_string(pointer_y)});
   ASSERT_EQ(eval("return await window.popupMenu.popup();"), nullptr);
   const auto at_pointer = popup_window(harness(), x, main);

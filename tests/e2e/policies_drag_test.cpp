@@ -81,12 +81,14 @@ class FileDrags : public ::testing::Test {
     ASSERT_TRUE(loop().run_until([&] { return page("return document.readyState === 'complete' && !!window.heard;") == true; }, 20s));
   }
 
+  // The page's answer, or null when it threw or took too long. Shared with
+  // the completion, which may still come after the wait has given up.
   nlohmann::json page(const std::string& body) {
-    std::optional<platform::EvaluationResult> result;
-    window_->webview().call_async(body, [&](platform::EvaluationResult value) { result = std::move(value); });
-    loop().run_until([&] { return result.has_value(); }, 10s);
-    if (!result || !*result) return nullptr;
-    return nlohmann::json::parse(**result, nullptr, false);
+    auto result = std::make_shared<std::optional<platform::EvaluationResult>>();
+    window_->webview().call_async(body, [result](platform::EvaluationResult value) { *result = std::move(value); });
+    loop().run_until([&] { return result->has_value(); }, 10s);
+    if (!*result || !**result) return nullptr;
+    return nlohmann::json::parse(***result, nullptr, false);
   }
 
   // The source's window and the web view, on the screen.

@@ -2,6 +2,8 @@
 // open_path let through, with the shipped tables and with made-up ones.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "access/builtin_access.h"
 #include "web/opener_scope.h"
 
@@ -45,7 +47,8 @@ std::unique_ptr<AccessAuthority> authority_with(const Json& allow, const Json& d
   if (!command_allow.empty()) command_scopes[1] = ScopeLists{items(command_allow), {}};
   auto authority = create_authority({}, {}, {}, std::move(command_scopes),
                                     {{"opener", ScopeLists{items(allow), items(deny)}}}, false);
-  EXPECT_TRUE(authority) << authority.error();
+  // A table the tests got wrong is no authority to test against.
+  if (!authority) throw std::runtime_error("create_authority failed: " + authority.error());
   return std::move(*authority);
 }
 
