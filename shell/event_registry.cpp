@@ -120,19 +120,14 @@ std::vector<EventDelivery> EventRegistry::deliveries(std::string_view event,
   return result;
 }
 
-bool EventRegistry::page_listens(std::string_view event, std::string_view webview_label) const {
+bool EventRegistry::page_listens(std::string_view event, std::string_view webview_label,
+                                 const EventTarget& target) const {
   std::scoped_lock lock(mutex_);
   const auto found = listeners_.find(event);
   if (found == listeners_.end()) return false;
-  return std::any_of(found->second.begin(), found->second.end(),
-                     [&](const Listener& listener) { return listener.webview_label == webview_label; });
-}
-
-std::size_t EventRegistry::size() const {
-  std::scoped_lock lock(mutex_);
-  std::size_t count = 0;
-  for (const auto& [event, list] : listeners_) count += list.size();
-  return count;
+  return std::any_of(found->second.begin(), found->second.end(), [&](const Listener& listener) {
+    return listener.webview_label == webview_label && target_reaches(target, listener.target);
+  });
 }
 
 }  // namespace nuvri

@@ -60,8 +60,8 @@ class EventRegistry {
   // Per page, in order of first listener, the listeners of `event` that an
   // event sent to `target` reaches; with no target (a global emit), all of them.
   std::vector<EventDelivery> deliveries(std::string_view event, const std::optional<EventTarget>& target) const;
-  bool page_listens(std::string_view event, std::string_view webview_label) const;
-  std::size_t size() const;
+  // Whether an event sent to `target` reaches a listener of that page.
+  bool page_listens(std::string_view event, std::string_view webview_label, const EventTarget& target) const;
 
  private:
   struct Listener {

@@ -75,8 +75,9 @@ void ShellState::clear_resources() {
   for (auto& [label, table] : window_resources_) table.clear();
 }
 
-bool ShellState::page_listens(std::string_view event, std::string_view webview_label) const {
-  return events_.page_listens(event, webview_label);
+bool ShellState::page_listens(std::string_view event, std::string_view webview_label,
+                              const EventTarget& target) const {
+  return events_.page_listens(event, webview_label, target);
 }
 
 void ShellState::add_window(std::unique_ptr<platform::Window> window) {

@@ -75,7 +75,7 @@ class ShellState {
   MenuRegistry& menus() { return menus_; }
 
   // Whether a page in the web view `webview_label` listens to `event`.
-  bool page_listens(std::string_view event, std::string_view webview_label) const;
+  bool page_listens(std::string_view event, std::string_view webview_label, const EventTarget& target) const;
 
   // Windows by label.
   void add_window(std::unique_ptr<platform::Window> window);

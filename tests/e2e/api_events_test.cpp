@@ -78,11 +78,11 @@ TEST_F(PageEvents, ListenEmitAndUnlisten) {
   EXPECT_EQ(first[0]["event"], "greeting");
   EXPECT_EQ(first[0]["payload"], json({{"text", "hello"}, {"n", {1, 2}}}));
   EXPECT_TRUE(first[0]["id"].is_number_unsigned());
-  EXPECT_TRUE(harness_->shell().page_listens("greeting", "main"));
+  EXPECT_TRUE(harness_->shell().page_listens("greeting", "main", EventTarget::any()));
 
   eval("await window.unlisten(); await window.__SHELL__.event.emit('greeting', 'again'); return null;");
   EXPECT_EQ(heard().size(), 1u);
-  EXPECT_FALSE(harness_->shell().page_listens("greeting", "main"));
+  EXPECT_FALSE(harness_->shell().page_listens("greeting", "main", EventTarget::any()));
   // The record is gone from the page's registry too.
   EXPECT_EQ(eval("return Object.keys(window['__internal_unstable_listeners_object_id__'].greeting).length;"), 0);
 }
@@ -96,8 +96,8 @@ TEST_F(PageEvents, OnceHearsOneEventOnly) {
     return null;)js");
   EXPECT_EQ(heard(), json({1}));
   // The once listener unlistens in the shell as well, not just in the page.
-  harness_->pump_until([] { return !harness_->shell().page_listens("ping", "main"); }, 2s);
-  EXPECT_FALSE(harness_->shell().page_listens("ping", "main"));
+  harness_->pump_until([] { return !harness_->shell().page_listens("ping", "main", EventTarget::any()); }, 2s);
+  EXPECT_FALSE(harness_->shell().page_listens("ping", "main", EventTarget::any()));
 }
 
 // Which listeners an event reaches: a global emit reaches all; emitTo a
@@ -259,9 +259,9 @@ TEST_F(PageEvents, ANewDocumentHoldsNoListenersOfTheOldOne) {
   eval(R"js(
     await window.__SHELL__.event.listen("shell://close-requested", () => {});
     return null;)js");
-  EXPECT_TRUE(harness_->shell().page_listens("shell://close-requested", "main"));
+  EXPECT_TRUE(harness_->shell().page_listens("shell://close-requested", "main", EventTarget::any()));
   reload();
-  EXPECT_FALSE(harness_->shell().page_listens("shell://close-requested", "main"));
+  EXPECT_FALSE(harness_->shell().page_listens("shell://close-requested", "main", EventTarget::any()));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(Lifecycle, AListeningPageHoldsEveryCloseRequestAndHearsEachOne) {
     await window.__SHELL__.event.listen("shell://close-requested", (e) => window.closeRequests.push(e.event));
     return null;)"),
             nullptr);
-  ASSERT_TRUE(harness().shell().page_listens("shell://close-requested", "main"));
+  ASSERT_TRUE(harness().shell().page_listens("shell://close-requested", "main", EventTarget::any()));
 
   int asked = 0;
   for (const CloseWay& way : close_ways) {

@@ -107,4 +107,24 @@ TEST(ListeningPage, HoldsTheWindowOpenUntilQuitWhichTellsThePageNothing) {
   EXPECT_EQ(child.standard_error(), "");
 }
 
+// Listening for another window's close requests, or the application's, is
+// not listening for this window's: closing it ends the run as usual.
+TEST(ListeningPage, ForOtherTargetsDoesNotHoldTheWindow) {
+  for (const char* target : {R"({"kind":"Window","label":"elsewhere"})", R"({"kind":"App"})"}) {
+    SCOPED_TRACE(target);
+    X11Probe x;
+    ASSERT_TRUE(x.connected()) << "needs an X display";
+    LoopbackServer server;
+    server.serve("/listening", "");
+    server.serve("/close-requested", "");
+    ChildProcess child(program("nuvri_menu_local_page"), {server.origin(), target});
+    ASSERT_TRUE(server.wait_for_request("/listening", 1, 30s)) << child.standard_error();
+    const auto window = x.wait_for_window_of(child.pid(), 30s);
+    ASSERT_TRUE(window);
+    x.request_close(*window);
+    EXPECT_EQ(child.wait_for_exit(30s), 0) << child.standard_error();
+    EXPECT_EQ(server.request_count("/close-requested"), 0u);
+  }
+}
+
 }  // namespace
