@@ -494,6 +494,7 @@ void GtkShellWindow::show_menu_bar(const MenuDescription& menu, SharedHandler on
   // The web view keeps its size: the window grows or shrinks by the bar.
   const int change = menu_bar_height() - height_before;
   if (change == 0) return;
+  limit_content_size();
   GtkWindow* window = GTK_WINDOW(window_);
   int width = 0;
   int height = 0;

@@ -37,12 +37,7 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
   gtk_window_set_keep_above(gtk_window, options_.always_on_top);
   gtk_window_set_skip_taskbar_hint(gtk_window, options_.skip_taskbar);
   gtk_window_set_accept_focus(gtk_window, options_.focus);
-  if (options_.max_inner_size) {
-    GdkGeometry geometry{};
-    geometry.max_width = to_int(options_.max_inner_size->width);
-    geometry.max_height = to_int(options_.max_inner_size->height);
-    gtk_window_set_geometry_hints(gtk_window, nullptr, &geometry, GDK_HINT_MAX_SIZE);
-  }
+  limit_content_size();
   if (options_.center && !options_.position) {
     gtk_window_set_position(gtk_window, GTK_WIN_POS_CENTER);
   } else if (options_.position) {
@@ -107,6 +102,16 @@ GtkShellWindow::~GtkShellWindow() {
 std::string GtkShellWindow::title() const {
   const char* text = window_ ? gtk_window_get_title(GTK_WINDOW(window_)) : nullptr;
   return text ? text : "";
+}
+
+// The maximum belongs to the content, as the minimum does; the hint is on the
+// window, so it carries the menu bar's height on top.
+void GtkShellWindow::limit_content_size() {
+  if (!options_.max_inner_size) return;
+  GdkGeometry geometry{};
+  geometry.max_width = to_int(options_.max_inner_size->width);
+  geometry.max_height = to_int(options_.max_inner_size->height) + menu_bar_height();
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &geometry, GDK_HINT_MAX_SIZE);
 }
 
 PhysicalSize GtkShellWindow::inner_size() const {

@@ -61,6 +61,8 @@ class GtkShellWindow final : public Window {
   GtkWidget* menu_bar() const { return menu_bar_; }
 
  private:
+  // Sets the window's maximum to the content's plus the menu bar.
+  void limit_content_size();
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);

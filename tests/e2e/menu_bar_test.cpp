@@ -73,6 +73,25 @@ TEST_F(MenuBar, ShowsTheDefaultMenusAboveTheWebViewAtItsContentSize) {
   EXPECT_EQ(harness().eval("return [innerWidth, innerHeight];"), nlohmann::json({1280, 800}));
 }
 
+// A maximum size is the content's, as the minimum is: the bar comes on top.
+TEST(MenuBarWithMaximum, LeavesTheWebViewItsWholeMaximumSize) {
+  HarnessOptions options;
+  options.adjust_context = [](AppContext& context) {
+    WindowSettings& window = context.settings.application.windows.at(0);
+    window.maxWidth = 1300;
+    window.maxHeight = 820;
+  };
+  ShellHarness harness("shell://localhost/", std::move(options));
+  ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
+  harness.window().toggle_maximize();
+  const double scale = harness.window().scale_factor();
+  const auto full = [&] { return harness.webview().size().height == static_cast<std::uint32_t>(820 * scale); };
+  EXPECT_TRUE(harness.pump_until(full, 5s));
+  harness.pump_for(300ms);
+  EXPECT_EQ(harness.webview().size().width, static_cast<std::uint32_t>(1300 * scale));
+  EXPECT_EQ(harness.webview().size().height, static_cast<std::uint32_t>(820 * scale));
+}
+
 TEST_F(MenuBar, EditShortcutsActOnTheFocusedTextField) {
   harness().eval(R"(
     document.body.innerHTML = '<input id="from" value="copied text"><input id="to">';
