@@ -2,7 +2,7 @@
 # scripts/api/ put together into one script at build time and compiled in.
 # The order and the rules the files follow are written at the top of
 # scripts/api/prologue.js. Run with -P, this same file does the assembling.
-set(nuvri_api_namespaces core dpi event labelled_events path app mocks image window webview webview_window menu tray)
+set(nuvri_api_namespaces channel_calls core dpi event labelled_events path app mocks image window webview webview_window menu tray)
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # cmake -DAPI_DIR=<scripts/api> -DOUTPUT=<bundle.js> -P api.cmake

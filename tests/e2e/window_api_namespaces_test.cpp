@@ -168,5 +168,23 @@ TEST_F(WindowApiNamespaces, ImagesAreResourcesAndTheTrayIsNotThere) {
   EXPECT_EQ(result["tray"], json({"plugin tray not found", "plugin tray not found", "plugin tray not found"}));
 }
 
+// A call that would have handed the shell a channel and failed leaves no
+// callback behind in the page.
+TEST_F(WindowApiNamespaces, RefusedCallsWithAChannelLeaveNoCallbackBehind) {
+  const json result = eval(R"js(
+    const { core, menu, tray } = window.__SHELL__;
+    const size = () => window.__SHELL_INTERNALS__.callbacks.size;
+    const before = size();
+    const refused = [
+      await refusal(tray.TrayIcon.new({ tooltip: "t", action: () => {} })),
+      await refusal(menu.MenuItem.new({ text: 42, action: () => {} })),
+      await refusal(core.addPluginListener("nothing", "event", () => {})),
+    ];
+    return { refused: refused.every((reason) => reason !== "resolved"), left: size() - before };
+  )js");
+  EXPECT_EQ(result["refused"], true);
+  EXPECT_EQ(result["left"], 0);
+}
+
 }  // namespace
 }  // namespace nuvri::testing

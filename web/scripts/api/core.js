@@ -114,12 +114,7 @@ const core = (() => {
 
   async function addPluginListener(plugin, event, cb) {
     const handler = new Channel(cb);
-    try {
-      await invoke(`plugin:${plugin}|register_listener`, { event, handler });
-    } catch (error) {
-      internals().unregisterCallback(handler.id);
-      throw error;
-    }
+    await channelCalls.invokeWithChannel(handler, `plugin:${plugin}|register_listener`, { event, handler });
     return new PluginListener(plugin, event, handler.id);
   }
 

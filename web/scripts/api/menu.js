@@ -65,7 +65,7 @@ const menu = (() => {
     if (items !== undefined) options.items = await toReferences(items);
     if (nativeIcon !== undefined && nativeIcon !== null) options.icon = nativeIcon;
     else if (icon !== undefined) options.icon = transformIcon(icon);
-    return core.invoke(command("new"), args);
+    return channelCalls.invokeWithChannel(args.handler, command("new"), args);
   }
 
   // A pop-up position: a dpi position of either kind, or {x, y} in logical units.

@@ -4,8 +4,8 @@
 // How the bundle is put together (web/api.cmake, at build time, no Node.js):
 // this prologue, then the namespace files in this order
 //
-//   core, dpi, event, labelled_events, path, app, mocks, image, window,
-//   webview, webview_window, menu, tray
+//   channel_calls, core, dpi, event, labelled_events, path, app, mocks,
+//   image, window, webview, webview_window, menu, tray
 //
 // then epilogue.js. The rules every namespace file follows:
 //
@@ -13,7 +13,8 @@
 //   them (opened here, closed by the epilogue), and it declares exactly one
 //   name: `const <ns> = (() => { ...; return Object.freeze({ ...members }); })();`
 //   (webview_window.js declares `webviewWindow`; labelled_events.js holds
-//   what window and webview share and is not published). Helpers stay inside the
+//   what window and webview share, channel_calls.js the calls that hand the
+//   shell a channel, and neither is published). Helpers stay inside the
 //   namespace's own arrow function.
 // - A later file may use an earlier namespace by its name: core.invoke,
 //   core.Channel, core.Resource, dpi.LogicalSize, event.listen, ... A

@@ -25,7 +25,7 @@ const tray = (() => {
       if (action) handler.onmessage = (message) => action(message);
       if (rest.icon) rest.icon = image.transformImage(rest.icon);
       if (rest.menu) rest.menu = menuArgument(rest.menu);
-      const [rid, id] = await core.invoke(command("new"), { options: rest, handler });
+      const [rid, id] = await channelCalls.invokeWithChannel(handler, command("new"), { options: rest, handler });
       return new TrayIcon(rid, id);
     }
 
