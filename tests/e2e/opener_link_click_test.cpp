@@ -20,6 +20,8 @@ constexpr const char* links_page = R"(<!doctype html>
 <a id="mail" href="mailto:ada@example.com">mail</a>
 <a id="relative" href="other.html" target="_blank">relative</a>
 <a id="no-href" target="_blank">no address</a>
+<svg width="60" height="20"><a href="https://example.com/svg" target="_blank"><text id="svg-text" y="15">svg</text></a></svg>
+<svg width="60" height="20"><a href="https://example.com/svg-plain"><text id="svg-plain" y="15">plain</text></a></svg>
 <div id="host"></div>
 <script>
   window.rejections = [];
@@ -75,12 +77,15 @@ TEST_F(OpenerLinkClick, OnTheRemotePageNewWindowClicksAreCancelledAndRefused) {
       {"shadow", "", true},
       {"plain", "ctrlKey: true", true},
       {"mail", "shiftKey: true", true},
+      // An SVG link, whose address and target are animated strings.
+      {"svg-text", "", true},
       // Left to the web view.
       {"blank", "metaKey: true", false},
       {"blank", "altKey: true", false},
       {"blank", "button: 1", false},
       {"plain", "", false},
       {"no-href", "", false},
+      {"svg-plain", "", false},
   };
   for (const Click& c : clicks) {
     const Json seen = click(harness, c, c.taken);

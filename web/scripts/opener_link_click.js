@@ -12,20 +12,19 @@ function linkOf(event) {
   return null;
 }
 
-// An SVG link keeps its address in an animated string.
-function hrefOf(link) {
-  const href = link.href;
-  if (typeof href === "string") return href;
-  return href && typeof href.baseVal === "string" ? href.baseVal : "";
+// An SVG link keeps its address and its target in animated strings.
+function textOf(value) {
+  if (typeof value === "string") return value;
+  return value && typeof value.baseVal === "string" ? value.baseVal : "";
 }
 
 window.addEventListener("click", (event) => {
   if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
   const link = linkOf(event);
   if (!link) return;
-  const href = hrefOf(link);
+  const href = textOf(link.href);
   if (!href) return;
-  if (link.target !== "_blank" && !event.ctrlKey && !event.shiftKey) return;
+  if (textOf(link.target) !== "_blank" && !event.ctrlKey && !event.shiftKey) return;
   let url;
   try {
     url = new URL(href, document.baseURI);
