@@ -1,10 +1,9 @@
 #include "shell/opener_service.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <utility>
 
 #include "platform/launcher.h"
+#include "platform/paths.h"
 #include "shell/shell_state.h"
 #include "web/command_args.h"
 #include "web/opener_link_click.h"
@@ -14,18 +13,11 @@
 namespace nuvri {
 namespace {
 
-std::optional<std::string> home_directory() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return std::nullopt;
-  return std::string(home);
-}
+// The path variables are the path service's: the platform's own home and
+// temporary directories.
+std::optional<std::string> home_directory() { return platform::system_directory(platform::SystemDirectory::home); }
 
-std::optional<std::string> temp_directory() {
-  std::error_code error;
-  auto path = std::filesystem::temp_directory_path(error);
-  if (error) return std::nullopt;
-  return path.string();
-}
+std::optional<std::string> temp_directory() { return platform::system_directory(platform::SystemDirectory::temp); }
 
 std::expected<void, std::string> open_target(const platform::LaunchTarget& target,
                                               const std::optional<std::string>& program) {
