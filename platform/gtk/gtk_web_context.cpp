@@ -2,7 +2,7 @@
 
 #include <libsoup/soup.h>
 
-#include <array>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,9 +22,7 @@ struct Route {
   EventLoop* loop = nullptr;
 };
 
-struct SchemeRoutes {
-  std::map<WebKitWebView*, Route> by_view;
-};
+using SchemeRoutes = std::map<WebKitWebView*, Route>;
 
 // Main-thread only, like everything that touches the engine.
 std::map<std::string, SchemeRoutes, std::less<>>& scheme_table() {
@@ -45,29 +43,22 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
   return headers;
 }
 
+// Read straight into the vector in steps that start small and double while
+// the stream fills them: most bodies are a few bytes of JSON, and the common
+// call then neither clears nor allocates a large buffer, while a large body
+// still comes in big reads.
 std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) return body;
-  // Most bodies are a few bytes of JSON: read them through a small buffer,
-  // so the common call neither clears nor allocates a large one.
-  std::array<std::uint8_t, 4096> first;
-  gssize read = g_input_stream_read(stream.get(), first.data(), first.size(), nullptr, nullptr);
-  if (read <= 0) return body;
-  body.assign(first.data(), first.data() + read);
-  if (static_cast<std::size_t>(read) < first.size()) {
-    read = g_input_stream_read(stream.get(), first.data(), first.size(), nullptr, nullptr);
-    if (read <= 0) return body;
-    body.insert(body.end(), first.data(), first.data() + read);
-  }
-  // A large body is read straight into the vector in big steps.
-  constexpr std::size_t chunk = 64 * 1024;
+  std::size_t step = 4096;
   for (;;) {
     const std::size_t used = body.size();
-    body.resize(used + chunk);
-    const gssize got = g_input_stream_read(stream.get(), body.data() + used, chunk, nullptr, nullptr);
+    body.resize(used + step);
+    const gssize got = g_input_stream_read(stream.get(), body.data() + used, step, nullptr, nullptr);
     body.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
     if (got <= 0) break;
+    if (static_cast<std::size_t>(got) == step) step = std::min<std::size_t>(step * 2, 1 << 20);
   }
   return body;
 }
@@ -132,12 +123,15 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   const auto& table = scheme_table();
   const auto routes = table.find(static_cast<const char*>(scheme_name));
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-  if (routes == table.end() || !routes->second.by_view.contains(view)) {
+  const Route* route = nullptr;
+  if (routes != table.end()) {
+    if (const auto found = routes->second.find(view); found != routes->second.end()) route = &found->second;
+  }
+  if (!route) {
     GErrorPtr error{g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for this web view")};
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
-  const Route& route = routes->second.by_view.at(view);
   HttpRequest plain{
       .method = webkit_uri_scheme_request_get_http_method(request) ? webkit_uri_scheme_request_get_http_method(request)
                                                                     : "GET",
@@ -145,8 +139,9 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
       .headers = request_headers(request),
       .body = request_body(request),
   };
-  auto pending = std::make_shared<PendingRequest>(*route.loop, request);
-  route.handler(route.label, std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
+  auto pending = std::make_shared<PendingRequest>(*route->loop, request);
+  route->handler(route->label, std::move(plain),
+                 [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
 
 }  // namespace
@@ -177,11 +172,11 @@ void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const
     webkit_security_manager_register_uri_scheme_as_secure(security, routes->first.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, routes->first.c_str());
   }
-  routes->second.by_view[view] = Route{std::move(label), registration.handler, &loop};
+  routes->second[view] = Route{std::move(label), registration.handler, &loop};
 }
 
 void forget_scheme_routes(WebKitWebView* view) {
-  for (auto& [scheme, routes] : scheme_table()) routes.by_view.erase(view);
+  for (auto& [scheme, routes] : scheme_table()) routes.erase(view);
 }
 
 }  // namespace nuvri::platform::gtk

@@ -74,30 +74,21 @@
   function sendByScheme(message) {
     const { contentType, data } = serializePayload(message.payload);
     const options = message.options;
-    // Ids as text by concatenation, not through the page's String. The
-    // header record is a literal, not Object.create: a page may have replaced
-    // that by now and would be handed the record the key goes into.
-    let headers;
+    // A literal, not Object.create: a page may have replaced that by now and
+    // would be handed the record the key goes into.
+    const headers = { __proto__: null };
     if (options && options.headers) {
-      headers = { __proto__: null };
       new NativeHeaders(options.headers).forEach((value, name) => {
         headers[name] = value;
       });
-      // Headers.forEach yields lower-case names; using the same case here
-      // replaces a page's own value instead of joining it to ours.
-      headers["content-type"] = contentType;
-      headers["shell-callback"] = "" + message.callback;
-      headers["shell-error"] = "" + message.error;
-      headers["shell-invoke-key"] = invokeKey;
-    } else {
-      headers = {
-        __proto__: null,
-        "content-type": contentType,
-        "shell-callback": "" + message.callback,
-        "shell-error": "" + message.error,
-        "shell-invoke-key": invokeKey,
-      };
     }
+    // Headers.forEach yields lower-case names; using the same case here
+    // replaces a page's own value instead of joining it to ours. Ids become
+    // text by concatenation, not through the page's String.
+    headers["content-type"] = contentType;
+    headers["shell-callback"] = "" + message.callback;
+    headers["shell-error"] = "" + message.error;
+    headers["shell-invoke-key"] = invokeKey;
     // The URL convertFileSrc(cmd, "ipc") gives, built here: that member is
     // writable, and a replacement must not be able to send the key elsewhere.
     const url = "ipc://localhost/" + encodeComponent(message.cmd);
