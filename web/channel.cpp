@@ -1,8 +1,7 @@
 #include "web/channel.h"
 
-#include <charconv>
-
 #include "web/channel_store.h"
+#include "web/ipc_scheme_endpoint.h"
 
 namespace nuvri {
 namespace {
@@ -17,18 +16,9 @@ std::string index_member(std::uint32_t index) { return ", index: " + std::to_str
 
 std::expected<ChannelId, std::string> parse_channel_id(std::string_view text) {
   if (!text.starts_with(kChannelPrefix)) return std::unexpected(std::string(kInvalidChannelString));
-  const std::string_view digits = text.substr(kChannelPrefix.size());
-  // Plain decimal digits only: from_chars alone would take a sign or stop
-  // early at trailing text.
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::unexpected(std::string(kInvalidChannelId));
-  }
-  std::uint32_t id = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-  if (error != std::errc{} || end != digits.data() + digits.size()) {
-    return std::unexpected(std::string(kInvalidChannelId));
-  }
-  return ChannelId{id};
+  const auto id = parse_decimal_u32(text.substr(kChannelPrefix.size()));
+  if (!id) return std::unexpected(std::string(kInvalidChannelId));
+  return ChannelId{*id};
 }
 
 std::string channel_json_script(ChannelId channel, std::uint32_t index, std::string_view json_text) {

@@ -2,21 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "web/script_text.h"
+
 namespace nuvri {
-namespace {
-
-std::string literal(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-}
-
-}  // namespace
 
 std::string listener_registration_script(std::string_view event, std::uint32_t event_id,
                                          std::string_view target_json, std::uint32_t handler_id) {
   std::string script = "(function () {\n  const registryName = ";
-  script += literal(kListenerRegistryName);
+  script += js_string_literal(kListenerRegistryName);
   script += ";\n  const event = ";
-  script += literal(event);
+  script += js_string_literal(event);
   script += R"js(;
   if (!(registryName in window)) {
     Object.defineProperty(window, registryName, { value: Object.create(null) });
@@ -37,9 +32,9 @@ std::string listener_registration_script(std::string_view event, std::uint32_t e
 
 std::string listener_removal_script(std::string_view event, std::uint32_t event_id) {
   std::string script = "(function () {\n  const registry = window[";
-  script += literal(kListenerRegistryName);
+  script += js_string_literal(kListenerRegistryName);
   script += "];\n  const listeners = registry && registry[";
-  script += literal(event);
+  script += js_string_literal(event);
   script += "];\n  if (listeners) delete listeners[";
   script += std::to_string(event_id);
   script += "];\n})();\n";
@@ -50,9 +45,9 @@ std::string event_delivery_script(std::string_view event, std::string_view paylo
                                   std::span<const std::uint32_t> event_ids) {
   std::string script = "(function () { const fn = window[";
   script.reserve(script.size() + payload_json.size() + event.size() + event_ids.size() * 11 + 120);
-  script += literal(kListenerDispatchName);
+  script += js_string_literal(kListenerDispatchName);
   script += "]; fn && fn({event: ";
-  script += literal(event);
+  script += js_string_literal(event);
   script += ", payload: ";
   script += payload_json;
   script += "}, [";

@@ -1,15 +1,10 @@
 #include "web/opener_link_click.h"
 
-#include <cstdint>
-#include <span>
-
 #include "opener_link_click_js.h"
+#include "web/script_text.h"
 
 namespace nuvri {
 
-std::string_view opener_link_click_script() {
-  const std::span<const std::uint8_t> bytes = embedded::opener_link_click_js;
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
+std::string_view opener_link_click_script() { return embedded_text(embedded::opener_link_click_js); }
 
 }  // namespace nuvri

@@ -18,19 +18,10 @@
 #include "serialize_payload_js.h"
 #include "transport_js.h"
 #include "web/channel_store.h"
+#include "web/script_text.h"
 
 namespace nuvri {
 namespace {
-
-std::string_view as_text(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-// A JSON string literal is also a JavaScript one. Non-ASCII is escaped too, so
-// line separators and invalid UTF-8 (replaced) cannot upset the script.
-std::string js_string_literal(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-}
 
 struct Placeholder {
   std::string_view name;
@@ -60,16 +51,16 @@ std::string render_template(std::string_view source, std::span<const Placeholder
 
 }  // namespace
 
-std::string_view presence_script() { return as_text(embedded::presence_js); }
+std::string_view presence_script() { return embedded_text(embedded::presence_js); }
 
 std::string render_transport_script(std::string_view invoke_key, std::string_view platform_name) {
   const Placeholder placeholders[] = {
       {"__TEMPLATE_invoke_key__", js_string_literal(invoke_key)},
       {"__TEMPLATE_platform_name__", js_string_literal(platform_name)},
       {"__TEMPLATE_channel_fetch_command__", js_string_literal(kChannelFetchCommand)},
-      {"__TEMPLATE_serialize_payload__", std::string(as_text(embedded::serialize_payload_js))},
+      {"__TEMPLATE_serialize_payload__", std::string(embedded_text(embedded::serialize_payload_js))},
   };
-  return render_template(as_text(embedded::transport_js), placeholders);
+  return render_template(embedded_text(embedded::transport_js), placeholders);
 }
 
 std::string render_metadata_script(std::string_view window_label, std::string_view webview_label) {
@@ -77,15 +68,15 @@ std::string render_metadata_script(std::string_view window_label, std::string_vi
       {"__TEMPLATE_window_label__", js_string_literal(window_label)},
       {"__TEMPLATE_webview_label__", js_string_literal(webview_label)},
   };
-  return render_template(as_text(embedded::metadata_js), placeholders);
+  return render_template(embedded_text(embedded::metadata_js), placeholders);
 }
 
 std::string render_init_script(bool freeze_prototype) {
   std::string script = "(function () {\n";
-  if (freeze_prototype) script += as_text(embedded::freeze_prototype_js);
+  if (freeze_prototype) script += embedded_text(embedded::freeze_prototype_js);
   for (const auto part : {embedded::pattern_js, embedded::internal_ipc_js, embedded::core_js,
                           embedded::event_dispatch_js}) {
-    script += as_text(part);
+    script += embedded_text(part);
     script += '\n';
   }
   script += "})();\n";
@@ -99,9 +90,9 @@ std::string wrap_service_script(std::string_view script) {
   return wrapped;
 }
 
-std::string_view path_constants_script() { return as_text(embedded::path_constants_js); }
+std::string_view path_constants_script() { return embedded_text(embedded::path_constants_js); }
 
-std::string_view event_internals_script() { return as_text(embedded::event_internals_js); }
+std::string_view event_internals_script() { return embedded_text(embedded::event_internals_js); }
 
 std::vector<std::string> assemble_document_start_scripts(const DocumentStartInputs& inputs) {
   std::vector<std::string> scripts;

@@ -6,6 +6,7 @@
 #include "shell/services/window_service.h"
 #include "shell/shell_state.h"
 #include "web/command_args.h"
+#include "web/script_text.h"
 
 namespace nuvri {
 namespace {
@@ -57,7 +58,7 @@ class WebviewService final : public Service {
   std::string_view name() const override { return "webview"; }
 
   std::optional<std::string> page_script() const override {
-    return std::string(reinterpret_cast<const char*>(embedded::print_js.data()), embedded::print_js.size());
+    return std::string(embedded_text(embedded::print_js));
   }
 
   bool handle(const ServiceCall& call, Reply& reply) override {

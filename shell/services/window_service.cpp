@@ -8,6 +8,7 @@
 #include "drag_region_js.h"
 #include "shell/shell_state.h"
 #include "web/command_args.h"
+#include "web/script_text.h"
 
 namespace nuvri {
 namespace {
@@ -138,7 +139,7 @@ class WindowService final : public Service {
 std::unique_ptr<Service> make_window_service() { return std::make_unique<WindowService>(); }
 
 std::string render_drag_region_script(std::string_view platform_name) {
-  std::string script(reinterpret_cast<const char*>(embedded::drag_region_js.data()), embedded::drag_region_js.size());
+  std::string script(embedded_text(embedded::drag_region_js));
   script += "\ninstallDragRegions(window, ";
   script += platform_name == "macos" ? "true" : "false";
   script += ", (command) => window.__SHELL_INTERNALS__.invoke(command));\n";
