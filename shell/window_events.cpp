@@ -1,17 +1,10 @@
 #include "shell/event_emitter.h"
+#include "shell/services/window_service.h"
 #include "shell/shell_state.h"
 #include "shell/window_lifecycle.h"
 
 namespace nuvri {
 namespace {
-
-nlohmann::json position_json(const platform::PhysicalPosition& position) {
-  return {{"x", position.x}, {"y", position.y}};
-}
-
-nlohmann::json size_json(const platform::PhysicalSize& size) {
-  return {{"width", size.width}, {"height", size.height}};
-}
 
 struct PageEvent {
   std::string_view name;
@@ -30,23 +23,23 @@ PageEvent page_event(ShellState& shell, std::string_view label, const platform::
     case Kind::blurred:
       return {"shell://blur", nullptr};
     case Kind::moved:
-      return {"shell://move", position_json(event.position)};
+      return {"shell://move", physical_position_json(event.position)};
     case Kind::resized:
-      return {"shell://resize", size_json(event.size)};
+      return {"shell://resize", physical_size_json(event.size)};
     case Kind::scale_factor_changed: {
       const platform::Window* window = shell.find_window(label);
       return {"shell://scale-change",
               {{"scaleFactor", event.scale_factor},
-               {"size", size_json(window ? window->inner_size() : platform::PhysicalSize{})}}};
+               {"size", physical_size_json(window ? window->inner_size() : platform::PhysicalSize{})}}};
     }
     case Kind::theme_changed:
-      return {"shell://theme-changed", event.theme == platform::Theme::dark ? "dark" : "light"};
+      return {"shell://theme-changed", theme_name(event.theme)};
     case Kind::drag_enter:
-      return {"shell://drag-enter", {{"paths", event.paths}, {"position", position_json(event.drag_position)}}};
+      return {"shell://drag-enter", {{"paths", event.paths}, {"position", physical_position_json(event.drag_position)}}};
     case Kind::drag_over:
-      return {"shell://drag-over", {{"position", position_json(event.drag_position)}}};
+      return {"shell://drag-over", {{"position", physical_position_json(event.drag_position)}}};
     case Kind::drag_drop:
-      return {"shell://drag-drop", {{"paths", event.paths}, {"position", position_json(event.drag_position)}}};
+      return {"shell://drag-drop", {{"paths", event.paths}, {"position", physical_position_json(event.drag_position)}}};
     case Kind::drag_leave:
       return {"shell://drag-leave", nullptr};
   }

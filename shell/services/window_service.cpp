@@ -78,7 +78,7 @@ const std::map<std::string_view, Command, std::less<>>& commands() {
       {"inner_position", about_window([](const Window& w) { return physical_position_json(w.inner_position()); })},
       {"outer_position", about_window([](const Window& w) { return physical_position_json(w.outer_position()); })},
       {"scale_factor", about_window([](const Window& w) { return w.scale_factor(); })},
-      {"theme", about_window([](const Window& w) { return w.theme() == platform::Theme::dark ? "dark" : "light"; })},
+      {"theme", about_window([](const Window& w) { return theme_name(w.theme()); })},
       {"is_fullscreen", about_window([](const Window& w) { return w.is_fullscreen(); })},
       {"is_minimized", about_window([](const Window& w) { return w.is_minimized(); })},
       {"is_maximized", about_window([](const Window& w) { return w.is_maximized(); })},
@@ -153,6 +153,8 @@ nlohmann::json physical_size_json(platform::PhysicalSize size) {
 nlohmann::json physical_position_json(platform::PhysicalPosition position) {
   return {{"x", position.x}, {"y", position.y}};
 }
+
+std::string_view theme_name(platform::Theme theme) { return theme == platform::Theme::dark ? "dark" : "light"; }
 
 nlohmann::json monitor_json(const std::optional<platform::Monitor>& monitor) {
   if (!monitor) return nullptr;

@@ -21,6 +21,8 @@ std::string render_drag_region_script(std::string_view platform_name);
 // The JSON forms that window and web view commands answer with.
 nlohmann::json physical_size_json(platform::PhysicalSize size);
 nlohmann::json physical_position_json(platform::PhysicalPosition position);
+// "dark" or "light".
+std::string_view theme_name(platform::Theme theme);
 // {name, size, position, scaleFactor, workArea?}; null for no monitor.
 nlohmann::json monitor_json(const std::optional<platform::Monitor>& monitor);
 

@@ -79,29 +79,6 @@ void xdotool(platform::EventLoop& loop, const std::vector<std::string>& argument
   if (status != 0) throw std::runtime_error("xdotool failed: " + child.standard_error());
 }
 
-std::vector<pid_t> web_processes_of(pid_t parent) {
-  std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // "pid (comm) state ppid ...": comm may hold spaces, so split at the last ')'.
-    const auto open = line.find('(');
-    const auto close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    const std::string comm = line.substr(open + 1, close - open - 1);
-    std::istringstream rest(line.substr(close + 1));
-    std::string state;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    // The kernel keeps 15 characters of the name: "WebKitWebProces".
-    if (ppid == parent && comm.starts_with("WebKitWebProces")) found.push_back(std::stoi(name));
-  }
-  return found;
-}
-
 std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector) {
   const nlohmann::json box = shell.eval("const r = document.querySelector(" + js_string(selector) +
                                         ").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];");

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/web_processes.h"
 #include "tests/support/x11_probe.h"
 
 namespace nuvri::testing {
@@ -35,8 +36,6 @@ std::vector<std::string> entries_under(const std::filesystem::path& root);
 // the shell has to answer the X server while the input happens.
 void xdotool(platform::EventLoop& loop, const std::vector<std::string>& arguments);
 
-// This process's engine content processes (WebKitWebProcess children).
-std::vector<pid_t> web_processes_of(pid_t parent);
 
 using platform::testing::ScreenPoint;
 using platform::testing::webview_screen_origin;

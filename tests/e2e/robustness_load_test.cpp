@@ -20,6 +20,7 @@
 #include "tests/e2e/bridge_fixture.h"
 #include "tests/e2e/robustness_support.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/web_processes.h"
 #include "tests/unit/web/assets_fixture.h"
 
 namespace nuvri::testing {
@@ -154,41 +155,10 @@ TEST(RobustnessLoad, SchemeRepliesThatOutliveTheirPageAreDroppedQuietly) {
             "Hello, still! You've been greeted from C++!");
 }
 
-// The web processes this process started, found through /proc.
-std::vector<pid_t> web_processes() {
-  std::vector<pid_t> found;
-  const pid_t self = getpid();
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = std::stoi(name);
-    std::ifstream comm(entry.path() / "comm");
-    std::string command;
-    std::getline(comm, command);
-    if (command.rfind("WebKitWebProces", 0) != 0) continue;
-    // Walk up the parents: the engine may start it through a helper.
-    for (pid_t at = pid; at > 1;) {
-      std::ifstream stat("/proc/" + std::to_string(at) + "/stat");
-      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-      const auto close = text.rfind(')');
-      if (close == std::string::npos) break;
-      char state = 0;
-      int parent = 0;
-      if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2) break;
-      if (parent == self) {
-        found.push_back(pid);
-        break;
-      }
-      at = parent;
-    }
-  }
-  return found;
-}
-
 TEST(RobustnessFault, TheWebProcessKilledMidBurstReloadsThePageAndTheShellKeepsAnswering) {
   ShellHarness harness("shell://localhost/");
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
-  const std::vector<pid_t> before = web_processes();
+  const std::vector<pid_t> before = web_processes_of(getpid());
   ASSERT_FALSE(before.empty()) << "no web process of this process was found";
 
   // A burst that is still in flight when the process goes; the shell then
@@ -200,7 +170,7 @@ TEST(RobustnessFault, TheWebProcessKilledMidBurstReloadsThePageAndTheShellKeepsA
   ASSERT_TRUE(replace_page(harness, "shell://localhost/", [&] {
     for (const pid_t pid : before) kill(pid, SIGKILL);
   })) << "the page did not come back";
-  for (const pid_t pid : web_processes()) EXPECT_EQ(std::ranges::count(before, pid), 0) << "a killed process is back";
+  for (const pid_t pid : web_processes_of(getpid())) EXPECT_EQ(std::ranges::count(before, pid), 0) << "a killed process is back";
 
   const json burst = harness.eval(R"js(
     const names = Array.from({length: 1000}, (_, i) => 'again' + i);
