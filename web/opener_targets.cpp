@@ -3,7 +3,7 @@
 #include <array>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
+#include "web/text_decoding.h"
 
 namespace nuvri {
 namespace {
@@ -11,14 +11,6 @@ namespace {
 bool unreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
-}
-
-// Replaces invalid UTF-8 with U+FFFD by a round trip through the JSON
-// serialiser's replacing mode, which knows the exact validity rules.
-std::string valid_utf8(std::string_view text) {
-  const std::string quoted =
-      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return nlohmann::json::parse(quoted).get<std::string>();
 }
 
 // A command line element as a debug view writes it: in double quotes, with
@@ -79,7 +71,7 @@ std::string file_url_from_path(std::string_view absolute_path) {
   constexpr std::array<char, 16> hex{'0', '1', '2', '3', '4', '5', '6', '7',
                                      '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
   std::string url = "file://";
-  for (const char c : valid_utf8(absolute_path)) {
+  for (const char c : utf8_lossy(absolute_path)) {
     const auto byte = static_cast<unsigned char>(c);
     if (unreserved(byte) || c == '/') {
       url += c;
