@@ -36,7 +36,7 @@ class ShellBuilder {
   std::string transport_script_;
   std::vector<std::unique_ptr<Service>> services_;
   ApplicationCommands command_handler_;
-  [[maybe_unused]] bool default_menu_ = true;
+  bool default_menu_ = true;
 };
 
 }  // namespace nuvri
