@@ -392,12 +392,19 @@ nlohmann::json previous_json(const Node& previous, MenuRegistry& menus) {
   return nlohmann::json::array({previous->rid, previous->id});
 }
 
-std::expected<std::string, std::string> window_label(const ServiceCall& call) {
+// The window named by the `window` argument, else the caller's, with its label.
+struct TargetWindow {
+  std::string label;
+  platform::Window* window;
+};
+
+std::expected<TargetWindow, std::string> target_window(const ServiceCall& call) {
   auto label = read_optional_arg<std::string>(call.command, "window", call.call.body);
   if (!label) return std::unexpected(std::move(label.error()));
   std::string chosen = label->value_or(std::string(call.webview_label));
-  if (!call.shell.find_window(chosen)) return std::unexpected("window " + chosen + " not found");
-  return chosen;
+  platform::Window* window = call.shell.find_window(chosen);
+  if (!window) return std::unexpected("window " + chosen + " not found");
+  return TargetWindow{std::move(chosen), window};
 }
 
 Result set_as_app_menu(const ServiceCall& call) {
@@ -412,10 +419,10 @@ Result set_as_app_menu(const ServiceCall& call) {
 Result set_as_window_menu(const ServiceCall& call) {
   auto menu = whole_menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto label = window_label(call);
-  if (!label) return std::unexpected(std::move(label.error()));
+  auto window = target_window(call);
+  if (!window) return std::unexpected(std::move(window.error()));
   MenuRegistry& menus = call.shell.menus();
-  Node previous = menus.set_window_menu(*label, *menu);
+  Node previous = menus.set_window_menu(window->label, *menu);
   menus.show_menus();
   return previous_json(previous, menus);
 }
@@ -440,10 +447,9 @@ Result create_default(const ServiceCall& call) {
 Result popup(const ServiceCall& call) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto label = window_label(call);
-  if (!label) return std::unexpected(std::move(label.error()));
-  platform::Window* window = call.shell.find_window(*label);
-  if (!window) return std::unexpected("window " + *label + " not found");
+  auto target = target_window(call);
+  if (!target) return std::unexpected(std::move(target.error()));
+  platform::Window* window = target->window;
   auto at = read_optional_arg<nlohmann::json>(call.command, "at", call.call.body);
   if (!at) return std::unexpected(std::move(at.error()));
   std::optional<platform::LogicalPosition> position;
@@ -453,7 +459,7 @@ Result popup(const ServiceCall& call) {
     position = *read;
   }
   if (!call.shell.menus().popup(**menu, *window, position)) {
-    return std::unexpected("window " + *label + " cannot show a menu now");
+    return std::unexpected("window " + target->label + " cannot show a menu now");
   }
   return nullptr;
 }
