@@ -124,7 +124,9 @@ GtkWindow* window_of(WebKitWebView* view) {
 // "scheme://host[:port]" of the page, as the user would recognise it.
 std::string origin_of(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
-  GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
+  const std::unique_ptr<GUri, decltype(&g_uri_unref)> owned{uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr,
+                                                            &g_uri_unref};
+  GUri* parsed = owned.get();
   if (!parsed) return "This page";
   std::string origin = g_uri_get_scheme(parsed);
   origin += "://";
@@ -135,7 +137,6 @@ std::string origin_of(WebKitWebView* view) {
     origin += host;
   }
   if (const int port = g_uri_get_port(parsed); port != -1) origin += ":" + std::to_string(port);
-  g_uri_unref(parsed);
   return origin;
 }
 

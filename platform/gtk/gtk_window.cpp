@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_desktop.h"
 
 namespace nuvri::platform::gtk {
@@ -46,11 +47,10 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
   if (options_.icon) {
     const IconPixels& icon = *options_.icon;
     // The pixels are static data: the pixbuf borrows them.
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                 static_cast<int>(icon.width), static_cast<int>(icon.height),
-                                                 static_cast<int>(icon.width * 4), nullptr, nullptr);
-    gtk_window_set_icon(gtk_window, pixbuf);
-    g_object_unref(pixbuf);
+    const auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                 static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr, nullptr));
+    gtk_window_set_icon(gtk_window, pixbuf.get());
   }
 
   const bool take_drags = webview.drag_drop;

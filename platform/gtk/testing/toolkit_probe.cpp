@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
 
 namespace nuvri::platform::testing {
@@ -61,9 +62,8 @@ std::optional<MessageDialogShown> visible_message_dialog() {
   if (!dialog) return std::nullopt;
   gchar* text = nullptr;
   g_object_get(dialog, "text", &text, nullptr);
-  MessageDialogShown shown{.text = text ? text : "", .modal = gtk_window_get_modal(dialog) != FALSE};
-  g_free(text);
-  return shown;
+  const gtk::GCharPtr owned{text};
+  return MessageDialogShown{.text = text ? text : "", .modal = gtk_window_get_modal(dialog) != FALSE};
 }
 
 void use_mock_capture_devices(WebView& webview) {
