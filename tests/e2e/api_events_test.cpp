@@ -200,14 +200,18 @@ TEST_F(PageEvents, EventsEmittedByACommandArriveBeforeItsReply) {
     return order.every((heardFirst) => heardFirst);)js";
   EXPECT_EQ(eval(calls), true) << "over the scheme";
 
-  // The same page falls back to message posting once the scheme fails.
+  // The same page falls back to message posting once the scheme fails: the
+  // first call is refused by the page's policy, and only that one.
   eval(R"js(
+    window.schemeAttempts = 0;
+    document.addEventListener("securitypolicyviolation", () => window.schemeAttempts++);
     const policy = document.createElement("meta");
     policy.httpEquiv = "Content-Security-Policy";
     policy.content = "connect-src 'self'";
     document.head.appendChild(policy);
     return null;)js");
   EXPECT_EQ(eval(calls), true) << "over message posting";
+  EXPECT_EQ(eval("return window.schemeAttempts;"), 1) << "the calls went over message posting";
 }
 
 TEST_F(PageEvents, ResizingTheWindowEmitsResize) {

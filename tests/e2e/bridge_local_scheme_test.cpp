@@ -5,6 +5,7 @@
 
 #include "tests/e2e/page_fixtures.h"
 #include "tests/e2e/shell_harness.h"
+#include "tests/unit/web/assets_fixture.h"
 
 namespace nuvri::testing {
 namespace {
@@ -13,10 +14,7 @@ using nlohmann::json;
 
 // The embedded placeholder, byte for byte: a byte-order mark, LF line ends
 // and a final CRLF.
-const std::string kPlaceholder =
-    "\xEF\xBB\xBF<!doctype html>\n<html>\n  <head>\n    <meta charset=\"UTF-8\" />\n"
-    "    <title>Quillmark Nuvri</title>\n  </head>\n  <body>\n    <p>Chargement de Quillmark Nuvri...</p>\n"
-    "  </body>\n</html>\r\n";
+const std::string& kPlaceholder = test::kPlaceholderPage;
 
 using LocalScheme = LocalPageSuite;
 

@@ -22,12 +22,6 @@ class MenuBar : public ::testing::Test {
   std::unique_ptr<ShellHarness> harness_;
 };
 
-std::vector<std::string> labels(const std::vector<ShownMenuItem>& items) {
-  std::vector<std::string> out;
-  for (const ShownMenuItem& item : items) out.push_back(item.separator ? "-" : item.label);
-  return out;
-}
-
 TEST_F(MenuBar, ShowsTheDefaultMenusAboveTheWebViewAtItsContentSize) {
   const auto bar = menu_bar_items(harness().window());
   EXPECT_EQ(labels(bar), (std::vector<std::string>{"Quillmark Nuvri", "File", "Edit", "View", "Window", "Help"}));

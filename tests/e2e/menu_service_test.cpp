@@ -24,12 +24,6 @@ class MenuService : public ::testing::Test {
   std::unique_ptr<ShellHarness> harness_;
 };
 
-std::vector<std::string> labels(const std::vector<ShownMenuItem>& items) {
-  std::vector<std::string> out;
-  for (const ShownMenuItem& item : items) out.push_back(item.separator ? "-" : item.label);
-  return out;
-}
-
 TEST_F(MenuService, APageMenuBecomesTheWindowMenuAndItsItemsReachThePage) {
   ASSERT_EQ(eval(R"(
     const { Menu, MenuItem, CheckMenuItem, Submenu } = window.__SHELL__.menu;

@@ -60,6 +60,13 @@ inline void press_keys(ShellHarness& harness, const std::vector<std::string>& ke
   harness.pump_for(std::chrono::milliseconds(100));
 }
 
+// The labels of a menu's items, "-" for a separator.
+inline std::vector<std::string> labels(const std::vector<ShownMenuItem>& items) {
+  std::vector<std::string> out;
+  for (const ShownMenuItem& item : items) out.push_back(item.separator ? "-" : item.label);
+  return out;
+}
+
 inline const ShownMenuItem* find_shown(const std::vector<ShownMenuItem>& items, std::string_view label) {
   for (const ShownMenuItem& item : items) {
     if (item.label == label) return &item;
