@@ -52,7 +52,7 @@ constexpr const char* accelerators_key = "nuvri-menu-accelerators";
 constexpr const char* icon_key = "nuvri-menu-icon";
 
 // Canonical key names (web/menu_accelerator.h) to GDK's key names.
-constexpr std::array<std::pair<std::string_view, const char*>, 26> named_keys{{
+constexpr std::array<std::pair<std::string_view, const char*>, 27> named_keys{{
     {"Space", "space"},       {"Tab", "Tab"},           {"Enter", "Return"},
     {"Escape", "Escape"},     {"Backspace", "BackSpace"}, {"Delete", "Delete"},
     {"Insert", "Insert"},     {"Home", "Home"},         {"End", "End"},
@@ -61,11 +61,10 @@ constexpr std::array<std::pair<std::string_view, const char*>, 26> named_keys{{
     {"Plus", "plus"},         {"Minus", "minus"},       {"Equal", "equal"},
     {"Comma", "comma"},       {"Period", "period"},     {"Slash", "slash"},
     {"Backslash", "backslash"}, {"Semicolon", "semicolon"}, {"Quote", "apostrophe"},
-    {"Backquote", "grave"},   {"BracketLeft", "bracketleft"},
+    {"Backquote", "grave"},   {"BracketLeft", "bracketleft"}, {"BracketRight", "bracketright"},
 }};
 
 guint keyval_of(std::string_view key) {
-  if (key == "BracketRight") return gdk_keyval_from_name("bracketright");
   for (const auto& [name, gdk_name] : named_keys) {
     if (name == key) return gdk_keyval_from_name(gdk_name);
   }

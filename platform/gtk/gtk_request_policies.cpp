@@ -86,11 +86,10 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
   webkit_download_cancel(download);
 }
 
+// Every web view shares the one context, so this connects once.
 void refuse_downloads_once(WebKitWebContext* context) {
-  static constexpr char kInstalled[] = "nuvri-downloads-refused";
-  if (g_object_get_data(G_OBJECT(context), kInstalled)) return;
-  g_object_set_data(G_OBJECT(context), kInstalled, GINT_TO_POINTER(1));
-  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+  [[maybe_unused]] static const gulong handler =
+      g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
 }
 
 // --- Script dialogs ---------------------------------------------------------
