@@ -12,6 +12,7 @@
 
 #include "platform/menu.h"
 #include "tests/e2e/shell_harness.h"
+#include "tests/e2e/x_input.h"
 #include "tests/support/child_process.h"
 #include "tests/support/x11_probe.h"
 
@@ -32,18 +33,6 @@ inline XWindowId main_x_window(ShellHarness& harness, X11Probe& x) {
   });
   if (!found) throw std::runtime_error("the main window is not on the X display");
   return *found;
-}
-
-// Runs xdotool with these arguments and turns the loop until it is done, so
-// the events it sends reach this process's toolkit.
-inline void xdotool(ShellHarness& harness, std::vector<std::string> arguments) {
-  ChildProcess tool("/usr/bin/xdotool", arguments);
-  std::optional<int> status;
-  harness.pump_until([&] {
-    status = tool.wait_for_exit(std::chrono::milliseconds(0));
-    return status.has_value();
-  });
-  if (status != 0) throw std::runtime_error("xdotool failed: " + tool.standard_error());
 }
 
 // Activates the main window and types `keys` ("ctrl+w", "F11", ...) into it

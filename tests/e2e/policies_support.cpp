@@ -71,22 +71,6 @@ std::vector<std::string> entries_under(const std::filesystem::path& root) {
   return entries;
 }
 
-void xdotool(platform::EventLoop& loop, const std::vector<std::string>& arguments) {
-  ChildProcess child("/usr/bin/xdotool", arguments);
-  std::optional<int> status;
-  loop.run_until([&] { return (status = child.wait_for_exit(std::chrono::milliseconds(0))).has_value(); },
-                 std::chrono::seconds(10));
-  if (status != 0) throw std::runtime_error("xdotool failed: " + child.standard_error());
-}
-
-std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector) {
-  const nlohmann::json box = shell.eval("const r = document.querySelector(" + js_string(selector) +
-                                        ").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];");
-  if (!box.is_array() || box.size() != 2) return std::nullopt;
-  const ScreenPoint origin = webview_screen_origin(shell.window());
-  return ScreenPoint{origin.x + static_cast<int>(box[0].get<double>()), origin.y + static_cast<int>(box[1].get<double>())};
-}
-
 namespace {
 
 bool has_window_titled(X11Probe& x11, std::string_view title) {

@@ -17,6 +17,7 @@
 #include "platform/gtk/testing/toolkit_probe.h"
 #include "platform/platform.h"
 #include "tests/e2e/shell_harness.h"
+#include "tests/e2e/x_input.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/web_processes.h"
 #include "tests/support/x11_probe.h"
@@ -32,16 +33,10 @@ const std::filesystem::path& private_home();
 // Every file and directory under root, relative to it, sorted.
 std::vector<std::string> entries_under(const std::filesystem::path& root);
 
-// Runs xdotool with these arguments and turns the loop until it has ended:
-// the shell has to answer the X server while the input happens.
-void xdotool(platform::EventLoop& loop, const std::vector<std::string>& arguments);
 
 
-using platform::testing::ScreenPoint;
 using platform::testing::webview_screen_origin;
 
-// The screen point at the centre of the first element matching selector.
-std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector);
 
 // A mapped window of this process titled `title`, once there is one.
 std::optional<XWindowId> wait_for_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,

@@ -109,7 +109,7 @@ class WindowApiRealInput : public ::testing::Test {
   }
 
   ScreenPoint centre(std::string_view selector) {
-    auto point = screen_centre_of(harness_, selector);
+    auto point = centre_of(harness_, selector);
     if (!point) throw std::runtime_error("no element " + std::string(selector));
     return *point;
   }

@@ -1,7 +1,6 @@
 #pragma once
-// What the window API tests share: real pointer input through xdotool while
-// the shell keeps turning its loop, screen positions of page elements, and
-// counting this process's windows as the X server sees them.
+// What the window API tests share: call outcomes, real input (x_input.h),
+// and counting this process's windows as the X server sees them.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/shell_harness.h"
+#include "tests/e2e/x_input.h"
 #include "tests/support/x11_probe.h"
 
 namespace nuvri::testing {
@@ -20,18 +20,6 @@ inline nlohmann::json err(std::string reason) { return {{"err", std::move(reason
 // The body of an async page function that invokes "plugin:window|<command>"
 // and returns its outcome.
 std::string window_call(std::string_view command, std::string_view payload_js = "{}");
-
-// Runs xdotool with these arguments and turns the loop until it has ended.
-void xdotool(ShellHarness& shell, const std::vector<std::string>& arguments);
-
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-};
-
-// The screen point at the centre of the first element matching `selector`
-// (page coordinates are logical; the scale factor turns them into pixels).
-std::optional<ScreenPoint> screen_centre_of(ShellHarness& shell, std::string_view selector);
 
 // Mapped, titled windows of this process after the loop has turned a while.
 std::size_t own_window_count(ShellHarness& shell, X11Probe& x11);
