@@ -147,6 +147,34 @@ TEST_F(PageEvents, EventsEmittedByTheShellReachThePage) {
 
 // The shell reports drags to the window's label; Window and Webview each
 // turn the four events into one handler's {type, paths, position}.
+// A handler made of several listeners is all of them or none: when one of
+// them is refused, those already listening are let go again.
+TEST_F(PageEvents, ACombinedListenerThatFailsPartlyLeavesNoneBehind) {
+  const json result = eval(R"js(
+    const { window: win } = window.__SHELL__;
+    const internals = window.__SHELL_INTERNALS__;
+    const invoke = internals.invoke;
+    internals.invoke = (cmd, args, options) =>
+      cmd === "plugin:event|listen" && args.event === "shell://drag-drop"
+        ? Promise.reject("refused for the test")
+        : invoke(cmd, args, options);
+    const refusals = [];
+    await win.getCurrentWindow().onDragDropEvent(() => {}).catch((reason) => refusals.push(reason));
+    internals.invoke = (cmd, args, options) =>
+      cmd === "plugin:event|listen" && args.event === "shell://blur"
+        ? Promise.reject("refused for the test")
+        : invoke(cmd, args, options);
+    await win.getCurrentWindow().onFocusChanged(() => {}).catch((reason) => refusals.push(reason));
+    internals.invoke = invoke;
+    return refusals;)js");
+  EXPECT_EQ(result, json({"refused for the test", "refused for the test"}));
+  for (const char* name : {"shell://drag-enter", "shell://drag-over", "shell://drag-leave", "shell://focus"}) {
+    EXPECT_TRUE(harness_->pump_until(
+        [&] { return !harness_->shell().page_listens(name, "main", EventTarget::any()); }, 5s))
+        << name << " is still listened to";
+  }
+}
+
 TEST_F(PageEvents, DragEventsReachOnDragDropEventAsOneHandler) {
   eval(R"js(
     const { window: win, webview, dpi } = window.__SHELL__;

@@ -11,6 +11,22 @@ const labelledEvents = (() => {
     ["shell://drag-leave", "leave"],
   ];
 
+  // Listens to several events of one target as one listener: all of them, or,
+  // when one cannot be listened to, none (those already listened to are let
+  // go again) and the failure.
+  async function listenAll(target, listens) {
+    const outcomes = await Promise.allSettled(listens.map(([name, handler]) => target.listen(name, handler)));
+    const unlistens = outcomes.filter((outcome) => outcome.status === "fulfilled").map((outcome) => outcome.value);
+    const failed = outcomes.find((outcome) => outcome.status === "rejected");
+    if (failed) {
+      await Promise.all(unlistens.map((unlisten) => unlisten().catch(() => {})));
+      throw failed.reason;
+    }
+    return async () => {
+      await Promise.all(unlistens.map((unlisten) => unlisten()));
+    };
+  }
+
   class LabelledEventTarget {
     constructor(label) {
       this.label = label;
@@ -42,19 +58,18 @@ const labelledEvents = (() => {
 
     // The four native drag events as one handler's {type, paths, position}.
     async onDragDropEvent(handler) {
-      const unlistens = await Promise.all(
-        dragKinds.map(([name, type]) =>
-          this.listen(name, (e) => {
+      return listenAll(
+        this,
+        dragKinds.map(([name, type]) => [
+          name,
+          (e) => {
             const payload = { type };
             if (type !== "leave") payload.position = new dpi.PhysicalPosition(e.payload.position.x, e.payload.position.y);
             if (type === "enter" || type === "drop") payload.paths = e.payload.paths;
             handler({ ...e, payload });
-          }),
-        ),
+          },
+        ]),
       );
-      return async () => {
-        await Promise.all(unlistens.map((unlisten) => unlisten()));
-      };
     }
 
     #listenLocally(name, handler) {
@@ -70,5 +85,5 @@ const labelledEvents = (() => {
     }
   }
 
-  return Object.freeze({ LabelledEventTarget });
+  return Object.freeze({ LabelledEventTarget, listenAll });
 })();

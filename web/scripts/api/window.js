@@ -189,11 +189,10 @@ const window = (() => {
       });
     }
     async onFocusChanged(handler) {
-      const unlistenFocus = await this.listen("shell://focus", (e) => handler({ ...e, payload: true }));
-      const unlistenBlur = await this.listen("shell://blur", (e) => handler({ ...e, payload: false }));
-      return async () => {
-        await Promise.all([unlistenFocus(), unlistenBlur()]);
-      };
+      return labelledEvents.listenAll(this, [
+        ["shell://focus", (e) => handler({ ...e, payload: true })],
+        ["shell://blur", (e) => handler({ ...e, payload: false })],
+      ]);
     }
     async onScaleChanged(handler) {
       return this.listen("shell://scale-change", (e) =>
