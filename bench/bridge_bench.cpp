@@ -186,7 +186,19 @@ int run(const std::string& floor_path, int repetitions) {
   };
   std::vector<std::vector<double>> shell_values(figures.size());
   std::vector<std::vector<double>> floor_values(figures.size());
-  std::vector<std::vector<double>> headers_values(2);  // the floor with the bridge's headers
+  // The floor again, carrying what the protocol makes every call carry: each
+  // is compared with the figure of the same loop without it.
+  struct ProtocolFloor {
+    std::size_t figure;  // index into figures
+    json::json_pointer pointer;
+    std::vector<double> values;
+  };
+  std::vector<ProtocolFloor> protocol_floors = {
+      {0, json::json_pointer("/schemeWithHeaders/sequentialUs"), {}},
+      {1, json::json_pointer("/schemeWithHeaders/concurrentUs"), {}},
+      {2, json::json_pointer("/messageWithProtocol/sequentialUs"), {}},
+      {3, json::json_pointer("/messageWithProtocol/concurrentUs"), {}},
+  };
   for (int repetition = 1; repetition <= repetitions; ++repetition) {
     // Which goes first alternates, so neither always runs on a machine the
     // other has just warmed up.
@@ -205,8 +217,7 @@ int run(const std::string& floor_path, int repetitions) {
       shell_values[i].push_back(shell_run.at(figures[i].pointer).get<double>());
       floor_values[i].push_back(floor_run.at(figures[i].pointer).get<double>());
     }
-    headers_values[0].push_back(floor_run.at(json::json_pointer("/schemeWithHeaders/sequentialUs")).get<double>());
-    headers_values[1].push_back(floor_run.at(json::json_pointer("/schemeWithHeaders/concurrentUs")).get<double>());
+    for (auto& floor : protocol_floors) floor.values.push_back(floor_run.at(floor.pointer).get<double>());
   }
 
   std::printf("\nmedians of %d repetitions (ratio is shell/floor)\n", repetitions);
@@ -221,18 +232,18 @@ int run(const std::string& floor_path, int repetitions) {
                 floor_median, ratio, figure.higher_is_better ? ">=" : "<=", figure.target, met ? "met" : "missed");
   }
 
-  // What the engine alone spends on the bridge's request and response
-  // headers, which every call of the protocol carries: the floor's scheme
-  // calls again with them. Not a target; it tells the engine's share of the
-  // ratios above from the shell's.
-  std::printf("\nthe floor's scheme calls with the bridge's headers (not a target)\n");
-  std::printf("%-24s %-8s %10s %10s %7s  %s\n", "figure", "unit", "headers", "floor", "ratio", "shell/headers");
-  // The first two figures of the table are the same two loops without them.
-  for (std::size_t i = 0; i < headers_values.size(); ++i) {
-    const double headers_median = median(headers_values[i]);
-    const double floor_median = median(floor_values[i]);
-    std::printf("%-24s %-8s %10.1f %10.1f %7.3f  %.3f\n", figures[i].name, "us/call", headers_median, floor_median,
-                headers_median / floor_median, median(shell_values[i]) / headers_median);
+  // What the engine alone spends on what every call of the protocol
+  // carries: for the scheme, the bridge's request and response headers; for
+  // message posting, a posted text of the bridge's form and a reply script of
+  // its form. Not a target; it tells the engine's share of the ratios above
+  // from the shell's.
+  std::printf("\nthe floor carrying the protocol's headers and texts (not a target)\n");
+  std::printf("%-24s %-8s %10s %10s %7s  %s\n", "figure", "unit", "protocol", "floor", "ratio", "shell/protocol");
+  for (const auto& floor : protocol_floors) {
+    const double protocol_median = median(floor.values);
+    const double floor_median = median(floor_values[floor.figure]);
+    std::printf("%-24s %-8s %10.1f %10.1f %7.3f  %.3f\n", figures[floor.figure].name, "us/call", protocol_median,
+                floor_median, protocol_median / floor_median, median(shell_values[floor.figure]) / protocol_median);
   }
   return 0;
 }

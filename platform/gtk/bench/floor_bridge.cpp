@@ -3,7 +3,7 @@
 // over a script message handler. It runs the page loops of the shell's
 // bridge bench, and prints their figures as one JSON line on standard output:
 //   {"scheme": {"sequentialUs", "concurrentUs"}, "schemeWithHeaders": {...},
-//    "message": {...}, "transfer": {"mibPerSecond"}}
+//    "message": {...}, "messageWithProtocol": {...}, "transfer": {"mibPerSecond"}}
 // Both schemes are registered as the shell registers its own (secure and
 // CORS-enabled), and the page calls across origins as a shell page does, so
 // what the shell adds on top is all that separates the two.
@@ -12,6 +12,8 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,12 +93,26 @@ void register_scheme(WebKitWebContext* context, const char* scheme, WebKitURISch
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
 }
 
+void evaluate(gpointer view, const std::string& script) {
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.data(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 // The page posts a call's id; the answer resolves that call's promise.
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
   const gint32 id = jsc_value_to_int32(webkit_javascript_result_get_js_value(result));
-  const std::string script = "floorReply(" + std::to_string(id) + ", 1)";
-  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.data(), static_cast<gssize>(script.size()),
-                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+  evaluate(view, "floorReply(" + std::to_string(id) + ", 1)");
+}
+
+// The page posts a text of the bridge's message form; the answer is the
+// bridge's reply script for the id after "callback":, found by a plain search.
+void on_protocol_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
+  const GCharPtr text{jsc_value_to_string(webkit_javascript_result_get_js_value(result))};
+  static constexpr std::string_view field = "\"callback\":";
+  const char* at = text ? std::strstr(text.get(), field.data()) : nullptr;
+  if (!at) return;
+  const unsigned long id = std::strtoul(at + field.size(), nullptr, 10);
+  evaluate(view, "window.__SHELL_INTERNALS__.runCallback(" + std::to_string(id) + ", 1)");
 }
 
 std::string bench_body() {
@@ -145,6 +161,41 @@ std::string bench_body() {
         });
   )js");
   body.append(nuvri::bench::kRoundTripLoops);
+  // The same calls as posted texts of the bridge's form (its fields, a key of
+  // its length, ids of its size) answered by a script of the bridge's reply
+  // form through a lookup under window: the engine's share of that protocol.
+  body.append(R"js(
+    })();
+    const messageWithProtocol = await (async () => {
+      const pending = new Map();
+      let next = 3000000000;
+      const key = "0123456789abcdefghij";
+      Object.defineProperty(window, "__SHELL_INTERNALS__", {
+        value: {
+          runCallback(id, value) {
+            const resolve = pending.get(id);
+            pending.delete(id);
+            resolve(value);
+          },
+        },
+      });
+      const handler = window.webkit.messageHandlers.floorProtocol;
+      const roundTrip = () =>
+        new Promise((resolve) => {
+          const callback = next++;
+          const error = next++;
+          pending.set(callback, resolve);
+          handler.postMessage(JSON.stringify({
+            __SHELL_INVOKE_KEY__: key,
+            cmd: "plugin:bench|ping",
+            callback,
+            error,
+            options: { customProtocolIpcBlocked: true },
+            payload: {},
+          }));
+        });
+  )js");
+  body.append(nuvri::bench::kRoundTripLoops);
   body.append(R"js(
     })();
     const transferred = await (async () => {
@@ -154,7 +205,7 @@ std::string bench_body() {
   body.append(nuvri::bench::kTransferLoop);
   body.append(R"js(
     })();
-    return { scheme, schemeWithHeaders, message, transfer: transferred };
+    return { scheme, schemeWithHeaders, message, messageWithProtocol, transfer: transferred };
   )js");
   return body;
 }
@@ -195,6 +246,7 @@ int main() {
 
   auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   webkit_user_content_manager_register_script_message_handler(content.get(), "floor");
+  webkit_user_content_manager_register_script_message_handler(content.get(), "floorProtocol");
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
@@ -203,6 +255,7 @@ int main() {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(), nullptr));
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(content.get(), "script-message-received::floor", G_CALLBACK(on_script_message), view);
+  g_signal_connect(content.get(), "script-message-received::floorProtocol", G_CALLBACK(on_protocol_message), view);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floorpage://localhost/");
