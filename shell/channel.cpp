@@ -18,7 +18,7 @@ void Channel::send_json_text(std::string json_text) {
     evaluate(channel_json_script(id_, index, json_text));
     return;
   }
-  const std::uint32_t data_id = shell_->channel_data().push(ChannelData{std::move(json_text)});
+  const std::uint32_t data_id = shell_->channel_data().push(webview_label_, ChannelData{std::move(json_text)});
   evaluate(channel_fetch_script(id_, index, data_id), data_id);
 }
 
@@ -28,7 +28,7 @@ void Channel::send_bytes(RawBytes bytes) {
     evaluate(channel_bytes_script(id_, index, bytes));
     return;
   }
-  const std::uint32_t data_id = shell_->channel_data().push(ChannelData{std::move(bytes)});
+  const std::uint32_t data_id = shell_->channel_data().push(webview_label_, ChannelData{std::move(bytes)});
   evaluate(channel_fetch_script(id_, index, data_id), data_id);
 }
 
@@ -37,7 +37,9 @@ void Channel::end() { evaluate(channel_end_script(id_, next_index())); }
 void Channel::evaluate(std::string script, std::optional<std::uint32_t> stored) const {
   std::function<void()> on_dropped;
   // Nobody is left to fetch it.
-  if (stored) on_dropped = [shell = shell_, id = *stored] { shell->channel_data().take(id); };
+  if (stored) {
+    on_dropped = [shell = shell_, id = *stored, label = webview_label_] { shell->channel_data().take(id, label); };
+  }
   shell_->script_queue().push(webview_label_, script, std::move(on_dropped));
 }
 

@@ -10,7 +10,7 @@ class ChannelService final : public Service {
   std::string_view name() const override { return "__SHELL_CHANNEL__"; }
   bool handle(const ServiceCall& call, Reply& reply) override {
     if (call.command != "fetch") return false;
-    reply(fetch_channel_data(call.shell.channel_data(), call.call.headers));
+    reply(fetch_channel_data(call.shell.channel_data(), call.webview_label, call.call.headers));
     return true;
   }
 };

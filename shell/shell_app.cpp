@@ -37,8 +37,8 @@ std::expected<void, std::string> ShellApp::create_window(const WindowSettings& s
   const std::string label = settings.label;
   if (state_->find_window(label)) return std::unexpected("a window labelled `" + label + "` already exists");
   platform::WebViewOptions webview = webview_options(settings, *state_);
-  // Listeners belong to the document that registered them.
-  webview.on_document_replaced = [state = state_.get(), label] { state->events().remove_page(label); };
+  // Listeners and channel data belong to the document they were made for.
+  webview.on_document_replaced = [state = state_.get(), label] { state->forget_page(label); };
   auto window = state_->desktop().create_window(
       window_options(settings, state_->context()), std::move(webview),
       [this, label](const platform::WindowEvent& event) { on_window_event(label, event); });

@@ -75,6 +75,11 @@ void ShellState::clear_resources() {
   for (auto& [label, table] : window_resources_) table.clear();
 }
 
+void ShellState::forget_page(std::string_view webview_label) {
+  events_.remove_page(webview_label);
+  channel_data_.drop_page(webview_label);
+}
+
 bool ShellState::page_listens(std::string_view event, std::string_view webview_label,
                               const EventTarget& target) const {
   return events_.page_listens(event, webview_label, target);

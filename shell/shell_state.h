@@ -74,6 +74,10 @@ class ShellState {
   // The application's menu and the windows' own menus.
   MenuRegistry& menus() { return menus_; }
 
+  // The document in the web view `webview_label` is gone, replaced or closed:
+  // its listeners and the channel data waiting for it go with it.
+  void forget_page(std::string_view webview_label);
+
   // Whether a page in the web view `webview_label` listens to `event`.
   bool page_listens(std::string_view event, std::string_view webview_label, const EventTarget& target) const;
 

@@ -59,8 +59,8 @@ void emit_window_event(ShellState& shell, std::string_view label, const platform
   const PageEvent page = page_event(shell, label, event);
   if (!page.name.empty()) emit_event(shell, page.name, page.payload, EventTarget::window(std::string(label)));
   // The window's own page is gone with it; its listeners must not hold back
-  // anything later.
-  if (event.kind == platform::WindowEventKind::destroyed) shell.events().remove_page(label);
+  // anything later, and nobody is left to fetch its channel data.
+  if (event.kind == platform::WindowEventKind::destroyed) shell.forget_page(label);
 }
 
 }  // namespace nuvri

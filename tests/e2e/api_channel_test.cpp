@@ -57,17 +57,22 @@ bool channel_test_command(const ServiceCall& call, Reply& reply) {
   return true;
 }
 
+// The shell with the test's channel service, callable from every window.
+HarnessOptions channel_test_options() {
+  HarnessOptions options;
+  options.add_services = [](ShellBuilder& builder) {
+    builder.add_service(std::make_unique<InlineService>("channel_test", channel_test_command));
+  };
+  options.adjust_context = [](AppContext& context) {
+    admit_from_windows(context, {"plugin:channel_test|stream", "plugin:channel_test|steps"}, "*");
+  };
+  return options;
+}
+
 class Channels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    HarnessOptions options;
-    options.add_services = [](ShellBuilder& builder) {
-      builder.add_service(std::make_unique<InlineService>("channel_test", channel_test_command));
-    };
-    options.adjust_context = [](AppContext& context) {
-      admit_from_main(context, {"plugin:channel_test|stream", "plugin:channel_test|steps"});
-    };
-    harness_ = std::make_unique<ShellHarness>("shell://localhost/", std::move(options));
+    harness_ = std::make_unique<ShellHarness>("shell://localhost/", channel_test_options());
     wait_for_local_page(*harness_);
     // Every fetch the page makes for channel data, by the data id it asks for.
     harness_->eval(R"js(
@@ -176,6 +181,64 @@ TEST_F(Channels, ABadChannelArgumentIsRefused) {
               "invalid args `onMessage` for command `stream`: " + std::string(reason))
         << argument;
   }
+}
+
+// Makes the page keep back its fetches of channel data, so the data stays in
+// the store, and sends one message large enough to be stored. Returns the
+// data id the page would have fetched.
+std::string store_one_message(ShellHarness& harness, std::string_view window_label) {
+  return harness.eval_in(window_label, R"js(
+    const internals = window.__SHELL_INTERNALS__;
+    window.realInvoke ??= internals.invoke;
+    let held;
+    const stored = new Promise((resolve) => { held = resolve; });
+    internals.invoke = (cmd, payload, options) => {
+      if (cmd !== "plugin:__SHELL_CHANNEL__|fetch") return window.realInvoke(cmd, payload, options);
+      held(options.headers["Shell-Channel-Id"]);
+      return new Promise(() => {});
+    };
+    const channel = new window.__SHELL__.core.Channel(() => {});
+    await window.realInvoke("plugin:channel_test|stream", { onMessage: channel, messages: [{ json: 8192 }] });
+    return await stored;)js").get<std::string>();
+}
+
+// A fetch of the data id as the shell's own fetch script makes it, past a
+// page's keeping back.
+std::string fetch_script(const std::string& data_id) {
+  return "return await (window.realInvoke ?? window.__SHELL_INTERNALS__.invoke)('plugin:__SHELL_CHANNEL__|fetch', null, "
+         "{ headers: { 'Shell-Channel-Id': " + js_string(data_id) + " } })"
+         ".then((text) => 'fetched ' + text.length, (error) => error);";
+}
+
+// Data waiting to be fetched belongs to the page it was sent to: a page in
+// another window neither reads nor takes it, and it goes when its page goes,
+// by a new document or with the window.
+TEST(ChannelData, StaysWithThePageItWasSentTo) {
+  ShellHarness harness("shell://localhost/", channel_test_options());
+  wait_for_local_page(harness);
+  WindowSettings other = harness.shell().context().settings.application.windows.at(0);
+  other.label = "other";
+  other.url = EmbeddedPagePath{"/index.html"};
+  ASSERT_TRUE(harness.app().create_window(other));
+  ASSERT_TRUE(harness.pump_until([&] {
+    return harness.eval_in("other", "return document.readyState === 'complete' && !!window.__SHELL__;", 2s) == true;
+  }));
+
+  const std::string main_data = store_one_message(harness, "main");
+  EXPECT_EQ(harness.eval_in("other", fetch_script(main_data)), "data not found");
+  EXPECT_EQ(harness.eval(fetch_script(main_data)), "fetched 8190");
+
+  const std::string replaced_data = store_one_message(harness, "main");
+  harness.eval("window.oldDocument = true; location.reload(); return null;");
+  ASSERT_TRUE(harness.pump_until([&] {
+    return harness.eval("return document.readyState === 'complete' && !window.oldDocument;", 2s) == true;
+  }));
+  EXPECT_EQ(harness.eval(fetch_script(replaced_data)), "data not found");
+
+  const std::string closed_data = store_one_message(harness, "other");
+  harness.shell().find_window("other")->destroy();
+  ASSERT_TRUE(harness.pump_until([&] { return harness.shell().find_window("other") == nullptr; }));
+  EXPECT_FALSE(harness.shell().channel_data().take(static_cast<std::uint32_t>(std::stoul(closed_data)), "other"));
 }
 
 }  // namespace

@@ -30,19 +30,25 @@ class InlineService final : public Service {
 };
 
 // The context's authority with the same tables plus one rule per command,
-// admitting local pages in the window "main" as the built-in rules do.
-inline void admit_from_main(AppContext& context, const std::vector<std::string>& commands) {
+// admitting local pages in the windows whose labels match `window_pattern`.
+inline void admit_from_windows(AppContext& context, const std::vector<std::string>& commands,
+                               std::string_view window_pattern) {
   const AccessAuthority& base = *context.authority;
   RuleTable allowed = base.allowed();
-  auto main_only = GlobPattern::compile("main");
-  if (!main_only) throw std::runtime_error(main_only.error());
+  auto windows = GlobPattern::compile(window_pattern);
+  if (!windows) throw std::runtime_error(windows.error());
   for (const std::string& command : commands) {
-    allowed[command].push_back(CommandRule{LocalPages{}, {*main_only}, {}, std::nullopt});
+    allowed[command].push_back(CommandRule{LocalPages{}, {*windows}, {}, std::nullopt});
   }
   auto made = create_authority(base.catalogue(), std::move(allowed), base.denied(), base.command_scopes(),
                                base.global_scopes(), base.checks_app_commands());
   if (!made) throw std::runtime_error(made.error());
   context.authority = std::move(*made);
+}
+
+// As the built-in rules do: local pages in the window "main".
+inline void admit_from_main(AppContext& context, const std::vector<std::string>& commands) {
+  admit_from_windows(context, commands, "main");
 }
 
 // The embedded local page, loaded and ready for script.

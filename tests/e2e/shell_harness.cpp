@@ -59,19 +59,34 @@ void ShellHarness::pump_for(std::chrono::milliseconds duration) {
 }
 
 platform::EvaluationResult ShellHarness::run(std::string_view body, std::chrono::milliseconds timeout) {
+  return run_in(webview(), body, timeout);
+}
+
+platform::EvaluationResult ShellHarness::run_in(platform::WebView& webview, std::string_view body,
+                                                std::chrono::milliseconds timeout) {
   // Shared with the completion, which may still come after a timeout.
   auto result = std::make_shared<std::optional<platform::EvaluationResult>>();
-  webview().call_async(body, [result](platform::EvaluationResult value) { *result = std::move(value); });
+  webview.call_async(body, [result](platform::EvaluationResult value) { *result = std::move(value); });
   if (!pump_until([&result] { return result->has_value(); }, timeout)) {
     return std::unexpected(std::string("timed out"));
   }
   return **result;
 }
 
-nlohmann::json ShellHarness::eval(std::string_view body, std::chrono::milliseconds timeout) {
-  auto result = run(body, timeout);
+nlohmann::json ShellHarness::parsed(const platform::EvaluationResult& result) {
   if (!result) return nlohmann::json{{"exception", result.error()}};
   return nlohmann::json::parse(*result, nullptr, false);
+}
+
+nlohmann::json ShellHarness::eval(std::string_view body, std::chrono::milliseconds timeout) {
+  return parsed(run(body, timeout));
+}
+
+nlohmann::json ShellHarness::eval_in(std::string_view window_label, std::string_view body,
+                                     std::chrono::milliseconds timeout) {
+  platform::Window* window = shell().find_window(window_label);
+  if (!window) return nlohmann::json{{"exception", "no window labelled " + std::string(window_label)}};
+  return parsed(run_in(window->webview(), body, timeout));
 }
 
 bool ShellHarness::wait_loaded(std::string_view url_prefix, std::chrono::milliseconds timeout) {

@@ -48,10 +48,17 @@ class ShellHarness {
                                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // As run(), parsed; a thrown exception becomes {"exception": text}.
   nlohmann::json eval(std::string_view body, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // As eval(), in the page of the window labelled `window_label`.
+  nlohmann::json eval_in(std::string_view window_label, std::string_view body,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Navigates the web view and waits for the page.
   bool navigate(std::string_view url, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
  private:
+  platform::EvaluationResult run_in(platform::WebView& webview, std::string_view body,
+                                    std::chrono::milliseconds timeout);
+  static nlohmann::json parsed(const platform::EvaluationResult& result);
+
   std::unique_ptr<ShellApp> app_;
 };
 
