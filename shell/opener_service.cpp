@@ -4,6 +4,7 @@
 
 #include "platform/launcher.h"
 #include "platform/paths.h"
+#include "shell/reply_on_task_pool.h"
 #include "shell/shell_state.h"
 #include "web/command_args.h"
 #include "web/opener_link_click.h"
@@ -32,19 +33,6 @@ std::expected<void, std::string> open_target(const platform::LaunchTarget& targe
 
 BridgeReply reply_of(const std::expected<void, std::string>& outcome) {
   return outcome ? BridgeReply::ok(nullptr) : BridgeReply::error(outcome.error());
-}
-
-// Runs a command's work on the task pool and answers with what it returns;
-// an exception becomes the error reply, so the page is always answered.
-template <typename Work>
-void run_on_task_pool(ShellState& shell, Reply& reply, Work work) {
-  shell.tasks().post([reply = std::move(reply), work = std::move(work)]() mutable {
-    try {
-      reply(work());
-    } catch (const std::exception& error) {
-      reply(BridgeReply::error(error.what()));
-    }
-  });
 }
 
 using Authorize = std::expected<std::optional<std::string>, std::string> (*)(const OpenerScope&, std::string_view,
@@ -87,8 +75,8 @@ class OpenerService final : public Service {
       return;
     }
     AccessAuthority& authority = call.shell.authority();
-    run_on_task_pool(call.shell, reply,
-                     [&authority, rules = call.rules, kind, authorize, target = std::move(*target),
+    reply_on_task_pool(call.shell.tasks(), reply,
+                       [&authority, rules = call.rules, kind, authorize, target = std::move(*target),
                       with = std::move(*with), resolve = resolver_]() -> BridgeReply {
                        auto scope = read_opener_scope(authority, rules, resolve);
                        if (!scope) return BridgeReply::error(scope.error());
@@ -104,7 +92,7 @@ class OpenerService final : public Service {
       reply(BridgeReply::error(paths.error()));
       return;
     }
-    run_on_task_pool(call.shell, reply, [paths = std::move(*paths)]() -> BridgeReply {
+    reply_on_task_pool(call.shell.tasks(), reply, [paths = std::move(*paths)]() -> BridgeReply {
       // Every path is checked before anything is shown.
       auto canonical = canonicalize_paths(paths);
       if (!canonical) return BridgeReply::error(canonical.error());

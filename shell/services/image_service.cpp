@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/image_decoder.h"
+#include "shell/reply_on_task_pool.h"
 #include "shell/shell_state.h"
 #include "web/command_args.h"
 
@@ -93,17 +94,24 @@ Image find_image(const ResourceTable& images, ResourceId rid) { return images.ge
 
 std::string image_not_found(ResourceId rid) { return "no image has the resource id " + std::to_string(rid); }
 
+// A made image's reply: its resource id, once the table holds it.
+BridgeReply kept(ResourceTable& images, std::expected<Image, std::string> made) {
+  if (!made) return BridgeReply::error(std::move(made.error()));
+  // The table holds Resource; the image stays immutable behind it.
+  return BridgeReply::ok(images.add(std::const_pointer_cast<ImageResource>(std::move(*made))));
+}
+
 // Each command answers with the image's resource id, its pixels or its size.
 void run(const ServiceCall& call, Reply& reply) {
   const std::string_view command = call.command;
   const BridgeBody& body = call.call.body;
   ResourceTable& images = call.shell.resources();
   const auto fail = [&reply](std::string text) { reply(BridgeReply::error(std::move(text))); };
-  const auto keep = [&](std::expected<Image, std::string> made) {
-    if (!made) return fail(std::move(made.error()));
-    // The table holds Resource; the image stays immutable behind it.
-    const ResourceId rid = images.add(std::const_pointer_cast<ImageResource>(std::move(*made)));
-    reply(BridgeReply::ok(rid));
+  const auto keep = [&](std::expected<Image, std::string> made) { reply(kept(images, std::move(made))); };
+  // Reading and decoding a file of up to kMaxImageFileBytes takes long
+  // enough to be felt by every page if it ran on the main loop.
+  const auto keep_on_task_pool = [&](auto make) {
+    reply_on_task_pool(call.shell.tasks(), reply, [&images, make = std::move(make)] { return kept(images, make()); });
   };
 
   if (command == "new") {
@@ -118,12 +126,12 @@ void run(const ServiceCall& call, Reply& reply) {
   if (command == "from_bytes") {
     auto bytes = read_arg<std::vector<std::uint8_t>>(command, "bytes", body);
     if (!bytes) return fail(std::move(bytes.error()));
-    return keep(decode(*bytes));
+    return keep_on_task_pool([bytes = std::move(*bytes)] { return decode(bytes); });
   }
   if (command == "from_path") {
     auto path = read_arg<std::string>(command, "path", body);
     if (!path) return fail(std::move(path.error()));
-    return keep(from_path(*path));
+    return keep_on_task_pool([path = std::move(*path)] { return from_path(path); });
   }
   // rgba, size
   auto rid = read_arg<ResourceId>(command, "rid", body);

@@ -241,6 +241,25 @@ TEST_F(WindowApiServices, ImagesFromPixelsFilesAndBytesRoundTripThroughTheResour
   EXPECT_EQ(harness_.shell().resources().size(), held_before + 3);
 }
 
+// A large image is decoded away from the main loop: a call the page makes
+// after it is answered while the decoding goes on.
+TEST_F(WindowApiServices, DecodingALargeImageHoldsUpNoOtherCall) {
+  const json order = harness_.eval(R"js(
+    const invoke = window.__SHELL_INTERNALS__.invoke;
+    const canvas = document.createElement('canvas');
+    canvas.width = 4096; canvas.height = 4096;
+    const blob = await new Promise((done) => canvas.toBlob(done, 'image/png'));
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    const order = [];
+    const image = invoke('plugin:image|from_bytes', {bytes}).finally(() => order.push('image'));
+    const quick = invoke('plugin:image|size', {rid: 4000000000}).catch(() => order.push('quick'));
+    const rid = await image;
+    await quick;
+    await invoke('plugin:resources|close', {rid});
+    return order;)js");
+  EXPECT_EQ(order, json({"quick", "image"}));
+}
+
 TEST_F(WindowApiServices, ImageCommandsRefuseWhatIsNotAnImageAsValues) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("nuvri-images-" + std::to_string(getpid()));
