@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,32 +140,42 @@ std::string origin_of(WebKitWebView* view) {
   return origin;
 }
 
-// --- Camera and microphone --------------------------------------------------
+// --- Dialogs that answer an engine request --------------------------------
 
-struct CapturePrompt {
-  GObjectPtr<WebKitPermissionRequest> request;
+// What a dialog does with the engine request it was opened for: `on_response`
+// answers it with the dialog's response; `on_unanswered` runs instead when the
+// dialog goes away without one (its window closed), so the request never
+// stays open.
+struct DialogAnswer {
+  std::function<void(GtkDialog*, gint)> on_response;
+  std::function<void()> on_unanswered;
   bool answered = false;
 };
 
-void forget_capture_prompt(gpointer data) {
-  const std::unique_ptr<CapturePrompt> prompt{static_cast<CapturePrompt*>(data)};
-  // A dialog that goes away unanswered (its window closed) grants nothing.
-  if (!prompt->answered) webkit_permission_request_deny(prompt->request.get());
-}
-
-void on_capture_answer(GtkDialog* dialog, gint response, gpointer data) {
-  auto* prompt = static_cast<CapturePrompt*>(data);
-  prompt->answered = true;
-  if (response == GTK_RESPONSE_ACCEPT) {
-    webkit_permission_request_allow(prompt->request.get());
-  } else {
-    webkit_permission_request_deny(prompt->request.get());
-  }
+void on_dialog_response(GtkDialog* dialog, gint response, gpointer data) {
+  auto* answer = static_cast<DialogAnswer*>(data);
+  answer->answered = true;
+  answer->on_response(dialog, response);
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
+// The dialog owns the answer: it is released with the dialog, whichever way
+// the dialog goes.
+void answer_with(GtkWidget* dialog, DialogAnswer answer) {
+  g_signal_connect_data(
+      dialog, "response", G_CALLBACK(on_dialog_response), std::make_unique<DialogAnswer>(std::move(answer)).release(),
+      [](gpointer data, GClosure*) {
+        const std::unique_ptr<DialogAnswer> owned{static_cast<DialogAnswer*>(data)};
+        if (!owned->answered) owned->on_unanswered();
+      },
+      static_cast<GConnectFlags>(0));
+}
+
+// --- Camera and microphone --------------------------------------------------
+
 // The engine has no prompt of its own on this toolkit, so the shell asks,
-// modally, naming what the page wants; Deny is the default answer.
+// modally, naming what the page wants; Deny is the default answer, and a
+// prompt gone unanswered grants nothing.
 void ask_for_capture(WebKitWebView* view, WebKitUserMediaPermissionRequest* request) {
   const bool camera = webkit_user_media_permission_is_for_video_device(request);
   const bool microphone = webkit_user_media_permission_is_for_audio_device(request);
@@ -179,12 +190,16 @@ void ask_for_capture(WebKitWebView* view, WebKitUserMediaPermissionRequest* requ
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
 
-  auto prompt = std::make_unique<CapturePrompt>();
-  prompt->request = GObjectPtr<WebKitPermissionRequest>::retain(WEBKIT_PERMISSION_REQUEST(request));
-  // The dialog owns the prompt: it is released with the dialog, whichever way
-  // the dialog goes.
-  g_signal_connect_data(dialog, "response", G_CALLBACK(on_capture_answer), prompt.release(),
-                        [](gpointer data, GClosure*) { forget_capture_prompt(data); }, static_cast<GConnectFlags>(0));
+  const auto held = GObjectPtr<WebKitPermissionRequest>::retain(WEBKIT_PERMISSION_REQUEST(request));
+  answer_with(dialog, {.on_response =
+                           [held](GtkDialog*, gint response) {
+                             if (response == GTK_RESPONSE_ACCEPT) {
+                               webkit_permission_request_allow(held.get());
+                             } else {
+                               webkit_permission_request_deny(held.get());
+                             }
+                           },
+                       .on_unanswered = [held] { webkit_permission_request_deny(held.get()); }});
   gtk_widget_show_all(dialog);
 }
 
@@ -202,17 +217,6 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
 
 // --- File inputs ------------------------------------------------------------
 
-struct FileChoice {
-  GObjectPtr<WebKitFileChooserRequest> request;
-  bool answered = false;
-};
-
-void forget_file_choice(gpointer data) {
-  const std::unique_ptr<FileChoice> choice{static_cast<FileChoice*>(data)};
-  // Gone with its window before the user answered: the page gets no files.
-  if (!choice->answered) webkit_file_chooser_request_cancel(choice->request.get());
-}
-
 std::vector<std::string> chosen_paths(GtkFileChooser* chooser) {
   std::vector<std::string> paths;
   GSList* names = gtk_file_chooser_get_filenames(chooser);
@@ -224,25 +228,20 @@ std::vector<std::string> chosen_paths(GtkFileChooser* chooser) {
   return paths;
 }
 
-void on_file_choice(GtkDialog* dialog, gint response, gpointer data) {
-  auto* choice = static_cast<FileChoice*>(data);
-  choice->answered = true;
-  const std::vector<std::string> paths =
-      response == GTK_RESPONSE_ACCEPT ? chosen_paths(GTK_FILE_CHOOSER(dialog)) : std::vector<std::string>{};
+void select_files(WebKitFileChooserRequest* request, const std::vector<std::string>& paths) {
   if (paths.empty()) {
-    webkit_file_chooser_request_cancel(choice->request.get());
-  } else {
-    std::vector<const gchar*> files;
-    for (const std::string& path : paths) files.push_back(path.c_str());
-    files.push_back(nullptr);
-    webkit_file_chooser_request_select_files(choice->request.get(), files.data());
+    webkit_file_chooser_request_cancel(request);
+    return;
   }
-  gtk_widget_destroy(GTK_WIDGET(dialog));
+  std::vector<const gchar*> files;
+  for (const std::string& path : paths) files.push_back(path.c_str());
+  files.push_back(nullptr);
+  webkit_file_chooser_request_select_files(request, files.data());
 }
 
-// The toolkit's standard open dialog, modal to the window and gone with it.
-// The engine does not tell whether an input accepts directories, so only
-// files can be chosen.
+// The toolkit's standard open dialog, modal to the window and gone with it;
+// gone before the user answered, the page gets no files. The engine does not
+// tell whether an input accepts directories, so only files can be chosen.
 gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
   const bool multiple = webkit_file_chooser_request_get_select_multiple(request);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(multiple ? "Open Files" : "Open File", window_of(view),
@@ -259,11 +258,14 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
     gtk_file_chooser_set_filter(chooser, filter);
   }
 
-  auto choice = std::make_unique<FileChoice>();
-  choice->request = GObjectPtr<WebKitFileChooserRequest>::retain(request);
-  // The dialog owns the choice: it is released with the dialog.
-  g_signal_connect_data(dialog, "response", G_CALLBACK(on_file_choice), choice.release(),
-                        [](gpointer data, GClosure*) { forget_file_choice(data); }, static_cast<GConnectFlags>(0));
+  const auto held = GObjectPtr<WebKitFileChooserRequest>::retain(request);
+  answer_with(dialog, {.on_response =
+                           [held](GtkDialog* chosen, gint response) {
+                             select_files(held.get(), response == GTK_RESPONSE_ACCEPT
+                                                          ? chosen_paths(GTK_FILE_CHOOSER(chosen))
+                                                          : std::vector<std::string>{});
+                           },
+                       .on_unanswered = [held] { webkit_file_chooser_request_cancel(held.get()); }});
   gtk_widget_show(dialog);
   return TRUE;
 }
