@@ -25,9 +25,11 @@ void GtkEventLoop::run(std::function<void()> on_launched) {
   gtk_main();
 }
 
-void GtkEventLoop::quit() {
+void quit_running_loop() {
   if (gtk_main_level() > 0) gtk_main_quit();
 }
+
+void GtkEventLoop::quit() { quit_running_loop(); }
 
 void GtkEventLoop::post(std::function<void()> task) {
   // Always queued, never run inline, even on the main thread: callers that

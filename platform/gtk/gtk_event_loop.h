@@ -5,6 +5,9 @@
 
 namespace nuvri::platform::gtk {
 
+// Ends the running loop, if one runs; the shell's run then winds down.
+void quit_running_loop();
+
 class GtkEventLoop final : public EventLoop {
  public:
   void run(std::function<void()> on_launched) override;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/menu.h"
 #include "web/menu_text.h"
@@ -210,8 +211,8 @@ void perform(MenuAction action, GtkShellWindow* window, const std::optional<Abou
       return;
     case MenuAction::quit:
       // The application ends here, as when the system terminates it: no
-      // window is asked to close, and the shell's run winds down.
-      if (gtk_main_level() > 0) gtk_main_quit();
+      // window is asked to close.
+      quit_running_loop();
       return;
     case MenuAction::hide:
       // No desktop here hides an application as a whole and offers a way
