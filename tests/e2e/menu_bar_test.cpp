@@ -143,9 +143,8 @@ TEST_F(MenuBar, MinimizeFullScreenAndZoomChangeTheWindow) {
 TEST_F(MenuBar, AboutShowsTheNameAndVersionOnly) {
   ASSERT_FALSE(platform::testing::about_panel());
   choose(harness(), {"Quillmark Nuvri", "About Quillmark Nuvri"});
-  harness().pump_for(200ms);
+  ASSERT_TRUE(harness().pump_until([] { return platform::testing::about_panel().has_value(); }, 5s));
   const auto panel = platform::testing::about_panel();
-  ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->visible);
   EXPECT_EQ(panel->name, "Quillmark Nuvri");
   EXPECT_EQ(panel->version, "0.1.0");
