@@ -132,9 +132,9 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
   HttpRequest plain{
-      .method = webkit_uri_scheme_request_get_http_method(request) ? webkit_uri_scheme_request_get_http_method(request)
-                                                                    : "GET",
+      .method = method ? method : "GET",
       .url = webkit_uri_scheme_request_get_uri(request),
       .headers = request_headers(request),
       .body = request_body(request),
