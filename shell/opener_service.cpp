@@ -77,13 +77,13 @@ class OpenerService final : public Service {
     AccessAuthority& authority = call.shell.authority();
     reply_on_task_pool(call.shell.tasks(), reply,
                        [&authority, rules = call.rules, kind, authorize, target = std::move(*target),
-                      with = std::move(*with), resolve = resolver_]() -> BridgeReply {
-                       auto scope = read_opener_scope(authority, rules, resolve);
-                       if (!scope) return BridgeReply::error(scope.error());
-                       auto program = authorize(*scope, target, with);
-                       if (!program) return BridgeReply::error(program.error());
-                       return reply_of(open_target({.kind = kind, .text = target}, *program));
-                     });
+                        with = std::move(*with), resolve = resolver_]() -> BridgeReply {
+                         auto scope = read_opener_scope(authority, rules, resolve);
+                         if (!scope) return BridgeReply::error(scope.error());
+                         auto program = authorize(*scope, target, with);
+                         if (!program) return BridgeReply::error(program.error());
+                         return reply_of(open_target({.kind = kind, .text = target}, *program));
+                       });
   }
 
   static void reveal(const ServiceCall& call, Reply& reply) {
