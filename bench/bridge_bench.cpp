@@ -76,22 +76,15 @@ json run_shell(ShellHarness& shell) {
     const transfer = (bytes) => invoke("plugin:bench|echo", bytes);
   )js", bench::kTransferLoop), 300s), "the transfer");
 
-  // A policy that forbids the page's connections to other origins makes the
-  // first fetch of the "ipc" scheme fail, and the page's transport falls back
-  // to message posting for good, as it would in a page whose fetch is broken.
-  figures["message"] = checked(shell.eval(script(R"js(
-    window.benchViolations = 0;
-    document.addEventListener("securitypolicyviolation", () => window.benchViolations++);
-    const policy = document.createElement("meta");
-    policy.httpEquiv = "Content-Security-Policy";
-    policy.content = "connect-src 'self'";
-    document.head.appendChild(policy);
+  // The page's first call over the scheme fails, and its transport posts
+  // messages from then on.
+  figures["message"] = checked(shell.eval(script(std::string(kBlockSchemeCallsJs) + R"js(
     window.benchFallbackForced = true;
     const { invoke } = window.__SHELL__.core;
     const roundTrip = () => invoke("plugin:bench|ping");
   )js", bench::kRoundTripLoops, R"js(
-    if (window.benchViolations !== 1) {
-      throw new Error("expected exactly one blocked scheme call, saw " + window.benchViolations);
+    if (window.blockedSchemeCalls !== 1) {
+      throw new Error("expected exactly one blocked scheme call, saw " + window.blockedSchemeCalls);
     }
   )js"), 300s), "the message-posting round trips");
 

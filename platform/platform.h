@@ -91,9 +91,8 @@ struct WindowOptions {
 
 // Answers one scheme request. Call it exactly once, from any thread; the
 // backend finishes the engine's request on the main thread, at once when
-// called there. Dropping it
-// unanswered leaves the page's request pending, which is what the bridge
-// wants for a call it refuses to answer.
+// called there. Dropping it unanswered leaves the page's request pending,
+// which is what the bridge wants for a call it refuses to answer.
 using Responder = std::function<void(HttpResponse)>;
 using SchemeHandler = std::function<void(std::string_view webview_label, HttpRequest request, Responder respond)>;
 // A text posted by a page to the "ipc" message handler, with the page's URL

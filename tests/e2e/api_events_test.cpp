@@ -145,8 +145,6 @@ TEST_F(PageEvents, EventsEmittedByTheShellReachThePage) {
   EXPECT_EQ(heard(), json({{{"i", 0}}, {{"i", 1}}, {{"i", 2}}}));
 }
 
-// The shell reports drags to the window's label; Window and Webview each
-// turn the four events into one handler's {type, paths, position}.
 // A handler made of several listeners is all of them or none: when one of
 // them is refused, those already listening are let go again.
 TEST_F(PageEvents, ACombinedListenerThatFailsPartlyLeavesNoneBehind) {
@@ -175,6 +173,8 @@ TEST_F(PageEvents, ACombinedListenerThatFailsPartlyLeavesNoneBehind) {
   }
 }
 
+// The shell reports drags to the window's label; Window and Webview each
+// turn the four events into one handler's {type, paths, position}.
 TEST_F(PageEvents, DragEventsReachOnDragDropEventAsOneHandler) {
   eval(R"js(
     const { window: win, webview, dpi } = window.__SHELL__;
@@ -230,16 +230,9 @@ TEST_F(PageEvents, EventsEmittedByACommandArriveBeforeItsReply) {
 
   // The same page falls back to message posting once the scheme fails: the
   // first call is refused by the page's policy, and only that one.
-  eval(R"js(
-    window.schemeAttempts = 0;
-    document.addEventListener("securitypolicyviolation", () => window.schemeAttempts++);
-    const policy = document.createElement("meta");
-    policy.httpEquiv = "Content-Security-Policy";
-    policy.content = "connect-src 'self'";
-    document.head.appendChild(policy);
-    return null;)js");
+  eval(std::string(kBlockSchemeCallsJs) + "return null;");
   EXPECT_EQ(eval(calls), true) << "over message posting";
-  EXPECT_EQ(eval("return window.schemeAttempts;"), 1) << "the calls went over message posting";
+  EXPECT_EQ(eval("return window.blockedSchemeCalls;"), 1) << "the calls went over message posting";
 }
 
 TEST_F(PageEvents, ResizingTheWindowEmitsResize) {

@@ -51,6 +51,19 @@ inline void admit_from_main(AppContext& context, const std::vector<std::string>&
   admit_from_windows(context, commands, "main");
 }
 
+// Page script: a policy that forbids the page's connections to other
+// origins, so that its next fetch of the "ipc" scheme fails and the transport
+// falls back to message posting for good, as in a page whose fetch is broken.
+// window.blockedSchemeCalls counts the fetches the policy refused.
+inline constexpr std::string_view kBlockSchemeCallsJs = R"js(
+  window.blockedSchemeCalls = 0;
+  document.addEventListener("securitypolicyviolation", () => window.blockedSchemeCalls++);
+  const schemePolicy = document.createElement("meta");
+  schemePolicy.httpEquiv = "Content-Security-Policy";
+  schemePolicy.content = "connect-src 'self'";
+  document.head.appendChild(schemePolicy);
+)js";
+
 // The embedded local page, loaded and ready for script.
 inline void wait_for_local_page(ShellHarness& harness) {
   if (!harness.wait_loaded("shell://localhost/")) throw std::runtime_error("the local page did not load");
