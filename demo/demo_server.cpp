@@ -18,11 +18,19 @@ int main(int argc, char** argv) {
     response.set_content(page, "text/html; charset=utf-8");
   });
   server.Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/login"); });
-  std::printf("demo service on http://127.0.0.1:%d/login\n", port);
-  std::fflush(stdout);
-  if (!server.listen("127.0.0.1", port)) {
-    std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+  // Address reuse only: the library's default also shares the port with any
+  // other socket that asks for it, and then two servers answer on one port.
+  server.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
+  // Bound before the ready line is printed: whoever starts the server reads
+  // that line to know the port is its own, and end of output to know it is not.
+  if (!server.bind_to_port("127.0.0.1", port)) {
+    std::fprintf(stderr, "nuvri_demo_server: cannot listen on 127.0.0.1:%d: the port is taken or not allowed\n", port);
     return 1;
   }
-  return 0;
+  std::printf("demo service on http://127.0.0.1:%d/login\n", port);
+  std::fflush(stdout);
+  return server.listen_after_bind() ? 0 : 1;
 }
