@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "access/builtin_access.h"
+#include "app/bundle_type.h"
 #include "app/command_handler.h"
 #include "app/service_origin.h"
 #include "platform/platform.h"
@@ -46,6 +47,7 @@ AppContext build_app_context() {
       .authority = std::move(authority),
       .assets = embedded_assets(),
       .global_page_scripts = {page_api_script(), opener_api_script()},
+      .bundle_type = compiled_bundle_type(),
   };
 }
 

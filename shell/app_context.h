@@ -25,6 +25,8 @@ struct AppContext {
   AssetTable assets;
   // Injected into every page after the bridge, in this order.
   std::vector<std::string_view> global_page_scripts;
+  // The package kind the executable was made for; empty for a plain build.
+  std::string_view bundle_type;
 };
 
 }  // namespace nuvri

@@ -14,9 +14,6 @@
 #ifndef NUVRI_SHELL_VERSION
 #error "NUVRI_SHELL_VERSION is not defined"
 #endif
-#ifndef NUVRI_BUNDLE_TYPE
-#error "NUVRI_BUNDLE_TYPE is not defined"
-#endif
 
 namespace nuvri {
 namespace {
@@ -27,9 +24,8 @@ std::expected<T, std::string> arg(const ServiceCall& call, std::string_view key)
 }
 
 // How the program was packaged: null for a plain build, else the package
-// kind the build was made for ("deb", "rpm", "appimage", "app", "dmg").
-nlohmann::json bundle_type() {
-  constexpr std::string_view type = NUVRI_BUNDLE_TYPE;
+// kind the executable was made for ("deb", "rpm", "appimage", "app", "dmg").
+nlohmann::json bundle_type(std::string_view type) {
   if (type.empty()) return nullptr;
   return std::string(type);
 }
@@ -49,7 +45,7 @@ class AppService final : public Service {
     } else if (call.command == "shell_version") {
       reply(BridgeReply::ok(std::string_view(NUVRI_SHELL_VERSION)));
     } else if (call.command == "bundle_type") {
-      reply(BridgeReply::ok(bundle_type()));
+      reply(BridgeReply::ok(bundle_type(context.bundle_type)));
     } else if (call.command == "supports_multiple_windows") {
       reply(BridgeReply::ok(true));
     } else if (call.command == "register_listener") {
