@@ -64,6 +64,10 @@ struct ShownAboutPanel {
   std::string version;
   std::optional<std::string> copyright;
   bool visible = false;
+  // The panel's picture as 8-bit RGBA rows; empty when it shows none of its own.
+  std::uint32_t logo_width = 0;
+  std::uint32_t logo_height = 0;
+  std::vector<std::uint8_t> logo_rgba;
 };
 
 // The entries of the window's menu bar; empty when it has none.

@@ -179,6 +179,12 @@ void show_about_panel(GtkShellWindow* window, const AboutOptions& about) {
     const char* authors[] = {about.author->c_str(), nullptr};
     gtk_about_dialog_set_authors(dialog, authors);
   }
+  // The panel's picture is the product's: the icon of the window it was
+  // chosen in (the default window icon unless the window has its own).
+  // Without one the toolkit would show its missing-image picture.
+  if (window && window->toplevel()) {
+    if (GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window->toplevel()))) gtk_about_dialog_set_logo(dialog, icon);
+  }
   if (window && window->toplevel()) {
     gtk_window_set_transient_for(GTK_WINDOW(panel), GTK_WINDOW(window->toplevel()));
     gtk_window_set_destroy_with_parent(GTK_WINDOW(panel), TRUE);
@@ -280,25 +286,45 @@ struct BuildContext {
   GtkShellWindow* window = nullptr;
   GtkAccelGroup* accelerators = nullptr;
   SharedHandler on_activate;
+  bool on_bar = false;  // building the bar's own titles, not a menu's items
 };
 
-bool shown_here(const MenuEntry& entry) {
+bool shown_here(const MenuEntry& entry, bool on_bar) {
   // The system fills the Services menu and hides other applications; this
   // desktop does neither, so the items are left out.
-  return entry.action != MenuAction::services && entry.action != MenuAction::hide_others;
+  if (entry.action == MenuAction::services || entry.action == MenuAction::hide_others) return false;
+  // On macOS the system fills the Help menu; here an empty menu on the bar
+  // would open as a dead end. It stays in the description, so it comes back
+  // once a page gives it items.
+  return !(on_bar && entry.kind == MenuEntryKind::submenu && entry.items.empty());
 }
 
 // The entries that are shown, without separators at either end or twice in a row.
-std::vector<const MenuEntry*> shown_entries(const std::vector<MenuEntry>& entries) {
+std::vector<const MenuEntry*> shown_entries(const std::vector<MenuEntry>& entries, bool on_bar) {
   std::vector<const MenuEntry*> shown;
   for (const MenuEntry& entry : entries) {
-    if (!shown_here(entry)) continue;
+    if (!shown_here(entry, on_bar)) continue;
     const bool separator = entry.kind == MenuEntryKind::separator;
     if (separator && (shown.empty() || shown.back()->kind == MenuEntryKind::separator)) continue;
     shown.push_back(&entry);
   }
   while (!shown.empty() && shown.back()->kind == MenuEntryKind::separator) shown.pop_back();
   return shown;
+}
+
+bool has_mnemonic_marker(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '&') continue;
+    if (at + 1 < text.size() && text[at + 1] != '&') return true;
+    ++at;  // "&&" is a literal "&"
+  }
+  return false;
+}
+
+// Every title on a desktop's menu bar has an access key (Alt+F for File);
+// a title stored without a marker takes its first letter.
+std::string bar_title(const std::string& text) {
+  return has_mnemonic_marker(text) || text.empty() ? text : "&" + text;
 }
 
 GtkWidget* labelled_item(const MenuEntry& entry, const std::string& text) {
@@ -329,14 +355,16 @@ GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
     g_object_set_data_full(G_OBJECT(separator), id_key, g_strdup(entry.id.c_str()), g_free);
     return separator;
   }
-  GtkWidget* item = labelled_item(entry, underscore_mnemonic(entry.text));
+  GtkWidget* item = labelled_item(entry, underscore_mnemonic(context.on_bar ? bar_title(entry.text) : entry.text));
   g_object_set_data_full(G_OBJECT(item), id_key, g_strdup(entry.id.c_str()), g_free);
   gtk_widget_set_sensitive(item, entry.enabled);
 
   if (entry.kind == MenuEntryKind::submenu) {
     GtkWidget* submenu = gtk_menu_new();
     gtk_menu_set_accel_group(GTK_MENU(submenu), context.accelerators);
-    append_entries(GTK_MENU_SHELL(submenu), entry.items, context);
+    BuildContext inner = context;
+    inner.on_bar = false;
+    append_entries(GTK_MENU_SHELL(submenu), entry.items, inner);
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
     return item;
   }
@@ -372,7 +400,9 @@ GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
 }
 
 void append_entries(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, const BuildContext& context) {
-  for (const MenuEntry* entry : shown_entries(entries)) gtk_menu_shell_append(shell, build_entry(*entry, context));
+  for (const MenuEntry* entry : shown_entries(entries, context.on_bar)) {
+    gtk_menu_shell_append(shell, build_entry(*entry, context));
+  }
 }
 
 // A press "now" for popping up from a command, which has no input event of
@@ -486,7 +516,8 @@ void GtkShellWindow::show_menu_bar(const MenuDescription& menu, SharedHandler on
     accelerators_ = gtk_accel_group_new();
     g_object_set_data_full(G_OBJECT(menu_bar_), "nuvri-menu-accelerator-group", accelerators_, g_object_unref);
     gtk_window_add_accel_group(GTK_WINDOW(window_), accelerators_);
-    append_entries(GTK_MENU_SHELL(menu_bar_), menu.items, {this, accelerators_, std::move(on_activate)});
+    append_entries(GTK_MENU_SHELL(menu_bar_), menu.items,
+                   {.window = this, .accelerators = accelerators_, .on_activate = std::move(on_activate), .on_bar = true});
     gtk_box_pack_start(GTK_BOX(box_), menu_bar_, FALSE, FALSE, 0);
     gtk_widget_show_all(menu_bar_);
   }
@@ -543,8 +574,10 @@ bool GtkShellWindow::popup_menu(MenuDescription menu, std::optional<LogicalPosit
   GtkAccelGroup* accelerators = gtk_accel_group_new();
   GtkWidget* popup = gtk_menu_new();
   gtk_menu_set_accel_group(GTK_MENU(popup), accelerators);
-  append_entries(GTK_MENU_SHELL(popup), menu.items, {this, accelerators,
-                 std::make_shared<const MenuActivationHandler>(std::move(on_activate))});
+  append_entries(GTK_MENU_SHELL(popup), menu.items,
+                 {.window = this,
+                  .accelerators = accelerators,
+                  .on_activate = std::make_shared<const MenuActivationHandler>(std::move(on_activate))});
   g_object_set_data_full(G_OBJECT(popup), "nuvri-menu-accelerator-group", accelerators, g_object_unref);
   gtk_widget_show_all(popup);
   gtk_menu_attach_to_widget(GTK_MENU(popup), window_, nullptr);
@@ -580,7 +613,13 @@ void set_application_name(std::string_view name) {
   static bool named = false;
   if (named) return;
   named = true;
-  g_set_application_name(std::string(name).c_str());
+  const std::string text(name);
+  g_set_application_name(text.c_str());
+  // The class of every window the program shows (WM_CLASS), set on purpose
+  // rather than left to the toolkit's guess from the executable's name: the
+  // installed desktop entry names it (StartupWMClass) so that a launcher and
+  // the running window are one in the task bar.
+  gdk_set_program_class(text.c_str());
 }
 
 void activate_application() {
@@ -628,6 +667,17 @@ std::optional<ShownAboutPanel> about_panel() {
       .visible = gtk_widget_get_visible(gtk::shown_about_panel) != FALSE,
   };
   if (const char* copyright = gtk_about_dialog_get_copyright(dialog)) panel.copyright = copyright;
+  if (GdkPixbuf* logo = gtk_about_dialog_get_logo(dialog);
+      logo && gdk_pixbuf_get_n_channels(logo) == 4 && gdk_pixbuf_get_bits_per_sample(logo) == 8) {
+    panel.logo_width = static_cast<std::uint32_t>(gdk_pixbuf_get_width(logo));
+    panel.logo_height = static_cast<std::uint32_t>(gdk_pixbuf_get_height(logo));
+    const guchar* pixels = gdk_pixbuf_read_pixels(logo);
+    const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(logo));
+    for (std::uint32_t row = 0; row < panel.logo_height; ++row) {
+      const guchar* start = pixels + row * stride;
+      panel.logo_rgba.insert(panel.logo_rgba.end(), start, start + panel.logo_width * 4);
+    }
+  }
   return panel;
 }
 

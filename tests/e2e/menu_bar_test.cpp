@@ -2,6 +2,9 @@
 // shortcuts and items do to the window and the page, and the About panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "settings/default_icon.h"
 #include "tests/e2e/menu_support.h"
 
 namespace nuvri::testing {
@@ -24,7 +27,9 @@ class MenuBar : public ::testing::Test {
 
 TEST_F(MenuBar, ShowsTheDefaultMenusAboveTheWebViewAtItsContentSize) {
   const auto bar = menu_bar_items(harness().window());
-  EXPECT_EQ(labels(bar), (std::vector<std::string>{"Quillmark Nuvri", "File", "Edit", "View", "Window", "Help"}));
+  // Each title has its first letter as its access key (Alt+F opens File). The
+  // Help menu has no items, so the bar leaves it out.
+  EXPECT_EQ(labels(bar), (std::vector<std::string>{"_Quillmark Nuvri", "_File", "_Edit", "_View", "_Window"}));
   // Services and Hide Others have nothing to do on this desktop.
   EXPECT_EQ(labels(bar[0].items), (std::vector<std::string>{"About Quillmark Nuvri", "-", "Hide Quillmark Nuvri", "-",
                                                             "Quit Quillmark Nuvri"}));
@@ -33,23 +38,21 @@ TEST_F(MenuBar, ShowsTheDefaultMenusAboveTheWebViewAtItsContentSize) {
             (std::vector<std::string>{"Undo", "Redo", "-", "Cu_t", "_Copy", "Paste", "Select _All"}));
   EXPECT_EQ(labels(bar[3].items), (std::vector<std::string>{"Toggle Full Screen"}));
   EXPECT_EQ(labels(bar[4].items), (std::vector<std::string>{"_Minimize", "Zoom", "-", "C_lose Window"}));
-  EXPECT_TRUE(bar[5].items.empty());
   EXPECT_EQ(bar[4].id, "__shell_window_menu__");
-  EXPECT_EQ(bar[5].id, "__shell_help_menu__");
 
   // Command shortcuts take Control; Control+Command-F becomes Super+Control+F beside F11.
   const std::pair<std::vector<std::string_view>, std::string> shortcuts[] = {
-      {{"Quillmark Nuvri", "Hide Quillmark Nuvri"}, "<Primary>h"},
-      {{"Quillmark Nuvri", "Quit Quillmark Nuvri"}, "<Primary>q"},
-      {{"Quillmark Nuvri", "About Quillmark Nuvri"}, ""},
-      {{"File", "C_lose Window"}, "<Primary>w"},
-      {{"Window", "C_lose Window"}, "<Primary>w"},
-      {{"Edit", "Undo"}, "<Primary>z"},
-      {{"Edit", "Redo"}, "<Primary><Shift>z"},
-      {{"Edit", "Select _All"}, "<Primary>a"},
-      {{"View", "Toggle Full Screen"}, "F11,<Primary><Super>f"},
-      {{"Window", "_Minimize"}, "<Primary>m"},
-      {{"Window", "Zoom"}, ""},
+      {{"_Quillmark Nuvri", "Hide Quillmark Nuvri"}, "<Primary>h"},
+      {{"_Quillmark Nuvri", "Quit Quillmark Nuvri"}, "<Primary>q"},
+      {{"_Quillmark Nuvri", "About Quillmark Nuvri"}, ""},
+      {{"_File", "C_lose Window"}, "<Primary>w"},
+      {{"_Window", "C_lose Window"}, "<Primary>w"},
+      {{"_Edit", "Undo"}, "<Primary>z"},
+      {{"_Edit", "Redo"}, "<Primary><Shift>z"},
+      {{"_Edit", "Select _All"}, "<Primary>a"},
+      {{"_View", "Toggle Full Screen"}, "F11,<Primary><Super>f"},
+      {{"_Window", "_Minimize"}, "<Primary>m"},
+      {{"_Window", "Zoom"}, ""},
   };
   for (const auto& [path, accelerator] : shortcuts) {
     const ShownMenuItem* item = shown_item(bar, path);
@@ -109,12 +112,12 @@ TEST_F(MenuBar, EditShortcutsActOnTheFocusedTextField) {
   EXPECT_EQ(harness().eval("return document.getElementById('to').value;"), "");
 
   // The Edit items themselves, chosen from the menu, do the same.
-  choose(harness(), {"Edit", "Paste"});
+  choose(harness(), {"_Edit", "Paste"});
   ASSERT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == "copied text"; }, 5s));
-  choose(harness(), {"Edit", "Select _All"});
-  choose(harness(), {"Edit", "Cu_t"});
+  choose(harness(), {"_Edit", "Select _All"});
+  choose(harness(), {"_Edit", "Cu_t"});
   ASSERT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == ""; }, 5s));
-  choose(harness(), {"Edit", "Undo"});
+  choose(harness(), {"_Edit", "Undo"});
   EXPECT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == "copied text"; }, 5s));
 }
 
@@ -127,22 +130,22 @@ TEST_F(MenuBar, MinimizeFullScreenAndZoomChangeTheWindow) {
   // The macOS Control+Command+F, here Super+Control+F.
   press_keys(harness(), {"super+ctrl+f"});
   EXPECT_TRUE(harness().pump_until([&] { return window.is_fullscreen(); }, 5s));
-  choose(harness(), {"View", "Toggle Full Screen"});
+  choose(harness(), {"_View", "Toggle Full Screen"});
   EXPECT_TRUE(harness().pump_until([&] { return !window.is_fullscreen(); }, 5s));
 
   // Zoom has no shortcut; the item maximises and restores.
-  choose(harness(), {"Window", "Zoom"});
+  choose(harness(), {"_Window", "Zoom"});
   EXPECT_TRUE(harness().pump_until([&] { return window.is_maximized(); }, 5s));
-  choose(harness(), {"Window", "Zoom"});
+  choose(harness(), {"_Window", "Zoom"});
   EXPECT_TRUE(harness().pump_until([&] { return !window.is_maximized(); }, 5s));
 
   press_keys(harness(), {"ctrl+m"});
   EXPECT_TRUE(harness().pump_until([&] { return window.is_minimized(); }, 5s));
 }
 
-TEST_F(MenuBar, AboutShowsTheNameAndVersionOnly) {
+TEST_F(MenuBar, AboutShowsTheProductsIconNameAndVersionOnly) {
   ASSERT_FALSE(platform::testing::about_panel());
-  choose(harness(), {"Quillmark Nuvri", "About Quillmark Nuvri"});
+  choose(harness(), {"_Quillmark Nuvri", "About Quillmark Nuvri"});
   ASSERT_TRUE(harness().pump_until([] { return platform::testing::about_panel().has_value(); }, 5s));
   const auto panel = platform::testing::about_panel();
   EXPECT_TRUE(panel->visible);
@@ -150,6 +153,11 @@ TEST_F(MenuBar, AboutShowsTheNameAndVersionOnly) {
   EXPECT_EQ(panel->version, "0.1.0");
   EXPECT_EQ(panel->copyright, std::nullopt);
   EXPECT_EQ(panel->title, "About Quillmark Nuvri");
+  // Its picture is the product's icon, not the toolkit's missing-image one.
+  const IconView icon = default_window_icon();
+  EXPECT_EQ(panel->logo_width, icon.width);
+  EXPECT_EQ(panel->logo_height, icon.height);
+  EXPECT_TRUE(std::ranges::equal(panel->logo_rgba, icon.rgba));
 
   // It is a window of this process on the display, under that title.
   X11Probe x;
@@ -161,7 +169,7 @@ TEST_F(MenuBar, AboutShowsTheNameAndVersionOnly) {
   EXPECT_TRUE(on_display);
 
   // Choosing About again brings the same panel forward rather than a second one.
-  choose(harness(), {"Quillmark Nuvri", "About Quillmark Nuvri"});
+  choose(harness(), {"_Quillmark Nuvri", "About Quillmark Nuvri"});
   harness().pump_for(200ms);
   int panels = 0;
   for (XWindowId each : x.windows_of(getpid())) panels += x.title(each) == "About Quillmark Nuvri" ? 1 : 0;

@@ -33,8 +33,8 @@ const CloseWay close_ways[] = {
        X11Probe x;
        x.request_close(main_x_window(harness, x));
      }},
-    {"File > Close Window", [](ShellHarness& harness) { choose(harness, {"File", "C_lose Window"}); }},
-    {"Window > Close Window", [](ShellHarness& harness) { choose(harness, {"Window", "C_lose Window"}); }},
+    {"File > Close Window", [](ShellHarness& harness) { choose(harness, {"_File", "C_lose Window"}); }},
+    {"Window > Close Window", [](ShellHarness& harness) { choose(harness, {"_Window", "C_lose Window"}); }},
     {"Control+W", [](ShellHarness& harness) { press_keys(harness, {"ctrl+w"}); }},
 };
 

@@ -37,7 +37,7 @@ TEST_F(MenuService, APageMenuBecomesTheWindowMenuAndItsItemsReachThePage) {
             nullptr);
 
   auto bar = menu_bar_items(harness().window());
-  ASSERT_EQ(labels(bar), std::vector<std::string>{"Tools__1"});
+  ASSERT_EQ(labels(bar), std::vector<std::string>{"_Tools__1"});
   EXPECT_EQ(labels(bar[0].items), (std::vector<std::string>{"_Say hello", "Toggle", "-", "_Copy"}));
   EXPECT_EQ(bar[0].items[0].accelerator, "<Primary><Shift>h");
   EXPECT_TRUE(bar[0].items[1].check);
@@ -157,7 +157,7 @@ TEST_F(MenuService, TheAppMenuIsReplacedAndTheDefaultComesBack) {
     return [window.previous.kind, items.length, items[4].id, items[5].id];)");
   // What it replaced is the default bar, Window and Help menus included.
   EXPECT_EQ(previous, nlohmann::json({"Menu", 6, "__shell_window_menu__", "__shell_help_menu__"}));
-  EXPECT_EQ(labels(menu_bar_items(harness().window())), std::vector<std::string>{"Mine"});
+  EXPECT_EQ(labels(menu_bar_items(harness().window())), std::vector<std::string>{"_Mine"});
 
   // A fresh default bar is the same menus with new identifiers.
   EXPECT_EQ(eval(R"(
@@ -165,7 +165,7 @@ TEST_F(MenuService, TheAppMenuIsReplacedAndTheDefaultComesBack) {
     const replaced = await fresh.setAsAppMenu();
     return [fresh.id !== window.previous.id, (await fresh.items()).length, replaced.kind];)"),
             nlohmann::json({true, 6, "Menu"}));
-  EXPECT_EQ(menu_bar_items(harness().window()).size(), 6u);
+  EXPECT_EQ(menu_bar_items(harness().window()).size(), 5u);  // the empty Help menu is left out
 
   // A window's own menu stays when the application's changes.
   eval(R"(
@@ -173,7 +173,26 @@ TEST_F(MenuService, TheAppMenuIsReplacedAndTheDefaultComesBack) {
     await (await Menu.new({ items: [{ text: "Own", items: [{ text: "Item" }] }] })).setAsWindowMenu();
     await window.previous.setAsAppMenu();
     return null;)");
-  EXPECT_EQ(labels(menu_bar_items(harness().window())), std::vector<std::string>{"Own"});
+  EXPECT_EQ(labels(menu_bar_items(harness().window())), std::vector<std::string>{"_Own"});
+}
+
+// An About item that a page gives a copyright line shows it in the panel,
+// beside the product's name and version.
+TEST_F(MenuService, AboutWithACopyrightLineShowsIt) {
+  const nlohmann::json about_id = eval(R"(
+    const { Menu, Submenu, PredefinedMenuItem } = window.__SHELL__.menu;
+    const about = await PredefinedMenuItem.new({ item: { About: { copyright: "Copyright \u00a9 2026 The Makers" } } });
+    await (await Menu.new({ items: [await Submenu.new({ text: "App", items: [about] })] })).setAsAppMenu();
+    return about.id;)");
+  ASSERT_TRUE(about_id.is_string()) << about_id;
+  ASSERT_TRUE(platform::testing::activate_menu_item(harness().window(), about_id.get<std::string>()));
+  ASSERT_TRUE(harness().pump_until([] { return platform::testing::about_panel().has_value(); }, 5s));
+  const auto panel = platform::testing::about_panel();
+  EXPECT_TRUE(panel->visible);
+  EXPECT_EQ(panel->copyright, "Copyright \u00a9 2026 The Makers");
+  EXPECT_EQ(panel->name, "Quillmark Nuvri");
+  EXPECT_EQ(panel->version, "0.1.0");
+  platform::testing::close_about_panel();
 }
 
 // Pop-up menus are override-redirect windows of this process on the display.

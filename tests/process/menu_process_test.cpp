@@ -39,13 +39,18 @@ struct Ending {
 };
 
 // F10 opens the first menu of the bar; the arrow keys walk from there as in
-// any GTK menu bar (Up from the top wraps to the last item).
+// any GTK menu bar (Left from the first menu wraps to the last, Window, the
+// empty Help menu being left out; Up from the top wraps to the last item). Alt and a
+// title's access key open that menu, and an item's underlined letter
+// ("C&lose Window") chooses it in the open menu.
 const Ending endings[] = {
     {"the close button", [](X11Probe& x, XWindowId window) { x.request_close(window); }},
     {"Control+W", [](X11Probe&, XWindowId window) { type_into(window, {"ctrl+w"}); }},
     {"File > Close Window", [](X11Probe&, XWindowId window) { type_into(window, {"F10", "Right", "Down", "Return"}); }},
     {"Window > Close Window",
-     [](X11Probe&, XWindowId window) { type_into(window, {"F10", "Left", "Left", "Up", "Return"}); }},
+     [](X11Probe&, XWindowId window) { type_into(window, {"F10", "Left", "Up", "Return"}); }},
+    {"Alt+F then L", [](X11Probe&, XWindowId window) { type_into(window, {"alt+f", "l"}); }},
+    {"Alt+W then L", [](X11Probe&, XWindowId window) { type_into(window, {"alt+w", "l"}); }},
     {"Control+Q", [](X11Probe&, XWindowId window) { type_into(window, {"ctrl+q"}); }},
     {"Quit in the application menu", [](X11Probe&, XWindowId window) { type_into(window, {"F10", "Up", "Return"}); }},
 };
