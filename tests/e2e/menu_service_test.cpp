@@ -176,6 +176,24 @@ TEST_F(MenuService, TheAppMenuIsReplacedAndTheDefaultComesBack) {
   EXPECT_EQ(labels(menu_bar_items(harness().window())), std::vector<std::string>{"_Own"});
 }
 
+// The empty Help menu is off the bar but still in the menu: once a page gives
+// it an item, the bar shows it with that item.
+TEST_F(MenuService, TheHelpMenuJoinsTheBarOnceItHasItems) {
+  ASSERT_EQ(labels(menu_bar_items(harness().window())).size(), 5u);
+  ASSERT_EQ(eval(R"(
+    const { Menu, MenuItem } = window.__SHELL__.menu;
+    const bar = await Menu.default();
+    const help = await bar.get("__shell_help_menu__");
+    await help.append(await MenuItem.new({ id: "guide", text: "&Guide" }));
+    await bar.setAsAppMenu();
+    return null;)"),
+            nullptr);
+  const auto bar = menu_bar_items(harness().window());
+  ASSERT_EQ(labels(bar), (std::vector<std::string>{"_Quillmark Nuvri", "_File", "_Edit", "_View", "_Window", "_Help"}));
+  EXPECT_EQ(bar[5].id, "__shell_help_menu__");
+  EXPECT_EQ(labels(bar[5].items), std::vector<std::string>{"_Guide"});
+}
+
 // An About item that a page gives a copyright line shows it in the panel,
 // beside the product's name and version.
 TEST_F(MenuService, AboutWithACopyrightLineShowsIt) {
