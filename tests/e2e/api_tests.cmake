@@ -5,3 +5,5 @@ nuvri_e2e_test(nuvri_e2e_api_tests
   api_events_test.cpp
   api_channel_test.cpp
   api_services_test.cpp)
+# Linked with a package kind, as scripts/package links each package's program.
+nuvri_e2e_test(nuvri_e2e_api_package_tests BUNDLE_TYPE deb api_package_test.cpp)
