@@ -31,12 +31,11 @@ add_custom_command(
   VERBATIM)
 list(APPEND icon_pngs ${NUVRI_ICON_DIR}/128x128@2x.png)
 
-# The macOS and Windows containers; only packaging needs them, so a build
-# without their tools still builds the program.
-find_program(NUVRI_PNG2ICNS png2icns)
-find_program(NUVRI_ICOTOOL icotool)
+# The macOS and Windows containers.
+find_program(NUVRI_PNG2ICNS png2icns REQUIRED)
+find_program(NUVRI_ICOTOOL icotool REQUIRED)
 set(icon_containers)
-if(NUVRI_PNG2ICNS)
+block(PROPAGATE icon_containers)
   set(icns_sizes 16 32 48 128 256 512)
   list(TRANSFORM icns_sizes REPLACE "^(.+)$" "${NUVRI_ICON_DIR}/\\1x\\1.png" OUTPUT_VARIABLE icns_inputs)
   add_custom_command(
@@ -46,8 +45,6 @@ if(NUVRI_PNG2ICNS)
     COMMENT "Making icon.icns"
     VERBATIM)
   list(APPEND icon_containers ${NUVRI_ICON_DIR}/icon.icns)
-endif()
-if(NUVRI_ICOTOOL)
   set(ico_sizes 16 24 32 48 64 256)
   list(TRANSFORM ico_sizes REPLACE "^(.+)$" "${NUVRI_ICON_DIR}/\\1x\\1.png" OUTPUT_VARIABLE ico_inputs)
   add_custom_command(
@@ -57,7 +54,7 @@ if(NUVRI_ICOTOOL)
     COMMENT "Making icon.ico"
     VERBATIM)
   list(APPEND icon_containers ${NUVRI_ICON_DIR}/icon.ico)
-endif()
+endblock()
 add_custom_target(nuvri_icons ALL DEPENDS ${icon_pngs} ${icon_containers})
 
 add_executable(nuvri_icon_pixels icon_pixels.cpp)
