@@ -3,6 +3,7 @@
 #include "shell/builtin_services.h"
 #include "shell/channel_service.h"
 #include "shell/menu_registry.h"
+#include "platform/menu.h"
 #include "shell/shell_app.h"
 #include "web/invoke_key.h"
 #include "web/page_scripts.h"
@@ -30,6 +31,11 @@ ShellBuilder& ShellBuilder::set_command_handler(ApplicationCommands handler) {
 
 std::expected<std::unique_ptr<ShellApp>, std::string> ShellBuilder::build(AppContext context,
                                                                           const DesktopFactory& desktop) && {
+  // What a bundle's name is elsewhere: the name the desktop then reports. It
+  // is given before the desktop connects, because a toolkit may stamp it on
+  // what it makes as it connects (GTK's client leader window carries the
+  // program's class from then on).
+  platform::set_application_name(context.package.name);
   auto connected = desktop();
   if (!connected) return std::unexpected("cannot create the event loop: " + connected.error());
   auto state = std::make_unique<ShellState>(std::move(context), std::move(*connected), std::move(invoke_key_),

@@ -119,8 +119,6 @@ platform::MenuActivationHandler MenuRegistry::activation_handler(std::vector<std
 }
 
 std::expected<void, std::string> install_default_menu(ShellState& shell) {
-  // What a bundle's name is elsewhere: the name the desktop then reports.
-  platform::set_application_name(shell.context().package.name);
   MenuRegistry& menus = shell.menus();
   menus.set_app_menu(menus.make_default_menu());
   menus.show_menus();

@@ -1,8 +1,11 @@
 #include "platform/gtk/gtk_desktop.h"
 
+#include <errno.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_window.h"
@@ -12,6 +15,11 @@ namespace nuvri::platform {
 std::string_view platform_name() { return "linux"; }
 
 namespace gtk {
+
+std::string& program_class() {
+  static std::string name;
+  return name;
+}
 
 Monitor describe_monitor(GdkMonitor* monitor) {
   GdkRectangle geometry;
@@ -83,7 +91,17 @@ class GtkDesktop final : public Desktop {
 std::expected<std::unique_ptr<Desktop>, std::string> create_desktop() {
   // The toolkit's loop, windows and menus belong to the process's first thread.
   if (getpid() != gettid()) return std::unexpected(std::string("the event loop must be created on the main thread"));
-  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("cannot open the display"));
+  // The class goes in as the toolkit's own option: it stamps the class on
+  // the client leader window while it connects, and sets it from the
+  // program's file name unless told otherwise. The program's own arguments
+  // are never read.
+  // The program's name stays the executable's, as with no options at all.
+  std::string name = g_get_prgname() ? g_get_prgname() : program_invocation_short_name;
+  std::string class_option = "--class=" + gtk::program_class();
+  std::array<char*, 3> arguments{name.data(), class_option.data(), nullptr};
+  int count = gtk::program_class().empty() ? 1 : 2;
+  char** argv = arguments.data();
+  if (!gtk_init_check(&count, &argv)) return std::unexpected(std::string("cannot open the display"));
   return std::make_unique<gtk::GtkDesktop>();
 }
 

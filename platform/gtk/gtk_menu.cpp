@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/menu.h"
@@ -618,7 +619,9 @@ void set_application_name(std::string_view name) {
   // The class of every window the program shows (WM_CLASS), set on purpose
   // rather than left to the toolkit's guess from the executable's name: the
   // installed desktop entry names it (StartupWMClass) so that a launcher and
-  // the running window are one in the task bar.
+  // the running window are one in the task bar. Named before the desktop
+  // connects, it goes in as the toolkit connects (create_desktop).
+  gtk::program_class() = text;
   gdk_set_program_class(text.c_str());
 }
 

@@ -65,6 +65,10 @@ TEST_F(MainWindow, OpensTitledCentredAtItsSizeAndEndsWithZeroWhenClosed) {
   ASSERT_TRUE(window);
 
   EXPECT_EQ(x.title(*window), "Quillmark Nuvri");
+  // The class the installed desktop entry names (StartupWMClass), and the
+  // default window icon.
+  EXPECT_EQ(x.window_class(*window), "Quillmark Nuvri");
+  EXPECT_EQ(x.icon_size(*window), (std::pair<unsigned long, unsigned long>{32, 32}));
   // The web view has the window's content size; the menu bar above it makes
   // the client window taller by the bar's own height.
   const auto geometry = x.geometry(*window);

@@ -93,6 +93,36 @@ std::string X11Probe::title(XWindowId window) {
   return text;
 }
 
+std::string X11Probe::window_class(XWindowId window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, window, &hint)) return {};
+  std::string text = hint.res_class ? hint.res_class : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return text;
+}
+
+std::optional<std::pair<unsigned long, unsigned long>> X11Probe::icon_size(XWindowId window) {
+  const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::pair<unsigned long, unsigned long>> size;
+  // Xlib hands 32-bit properties over as longs.
+  if (XGetWindowProperty(display_, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    if (format == 32 && count == 2) {
+      const auto* values = reinterpret_cast<const unsigned long*>(data);
+      size = std::pair{values[0], values[1]};
+    }
+    XFree(data);
+  }
+  return size;
+}
+
 XGeometry X11Probe::geometry(XWindowId window) {
   XWindowAttributes attributes;
   XGetWindowAttributes(display_, window, &attributes);

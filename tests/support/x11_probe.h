@@ -38,6 +38,10 @@ class X11Probe {
   std::optional<XWindowId> wait_for_window_of(pid_t pid, std::chrono::milliseconds timeout);
 
   std::string title(XWindowId window);
+  // The class half of WM_CLASS, which task bars match launchers by.
+  std::string window_class(XWindowId window);
+  // The width and height of the first picture in _NET_WM_ICON, if any.
+  std::optional<std::pair<unsigned long, unsigned long>> icon_size(XWindowId window);
   XGeometry geometry(XWindowId window);
   // The minimum size the client asks the window manager to keep.
   std::optional<std::pair<int, int>> minimum_size_hint(XWindowId window);
