@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/gtk/gtk_event_loop.h"
+#include "platform/gtk/gtk_web_context.h"
+#include "platform/gtk/gtk_web_process_module.h"
 #include "platform/gtk/gtk_window.h"
 
 namespace nuvri::platform {
@@ -84,6 +86,10 @@ std::expected<std::unique_ptr<Desktop>, std::string> create_desktop() {
   // The toolkit's loop, windows and menus belong to the process's first thread.
   if (getpid() != gettid()) return std::unexpected(std::string("the event loop must be created on the main thread"));
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("cannot open the display"));
+  // Without the extension no posted message could name its document.
+  auto extension = gtk::web_process_module_dir();
+  if (!extension) return std::unexpected(std::move(extension.error()));
+  gtk::load_web_process_extension(*extension);
   return std::make_unique<gtk::GtkDesktop>();
 }
 
