@@ -187,6 +187,7 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* message,
     const char* url = nullptr;
     g_variant_get(parameters, "(t&s)", &id, &url);
     webview->document_ = PageDocument{id, url};
+    note_document(webview->view_.get(), webview->document_.url);
     return TRUE;
   }
   if (g_strcmp0(name, kPostedMessage) == 0) {
