@@ -148,6 +148,17 @@ TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
   EXPECT_EQ(names_in("many"), (nlohmann::json{"first.txt", "second.txt"}));
 }
 
+// A file chooser opened for one document does not stay for the next: it
+// goes, cancelled, when another document commits.
+TEST_F(FileInputs, TheChooserGoesWithTheDocumentThatOpenedIt) {
+  server_.serve("/next", "<!doctype html><title>next</title><p>next</p>");
+  click("#one");
+  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Open File"));
+  ASSERT_TRUE(shell_->navigate(server_.origin() + "/next"));
+  EXPECT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
+  EXPECT_FALSE(visible_file_chooser());
+}
+
 class CaptureRequests : public RequestPolicies {
  protected:
   void SetUp() override {
