@@ -111,30 +111,31 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
     auto call = read_ipc_message(message, sender);
     const std::string label{webview_label};
     if (!call) {
-      if (platform::Window* window = shell.find_window(label)) window->webview().evaluate_in(sender, call.error().script);
+      if (platform::Window* window = shell.find_window(label)) {
+        window->webview().evaluate_in(sender, call.error().script);
+      }
       return;
     }
     const std::uint32_t callback = call->callback_id;
     const std::uint32_t error = call->error_id;
-    dispatch_call(shell, label, *call, Reply([&shell, label, sender = std::move(sender), callback, error](BridgeReply reply) {
-                    // Evaluated on the main thread, whichever thread answered:
-                    // at once when that is where the answer came from.
-                    auto deliver = [&shell, label, sender, script = ipc_message_reply_script(callback, error, reply)] {
-                      // Events and channel messages the command pushed before
-                      // answering reach the page before its reply does.
-                      shell.script_queue().flush();
-                      // Only into the document that asked: a reply never
-                      // reaches the page that replaced it.
-                      if (platform::Window* window = shell.find_window(label)) {
-                        window->webview().evaluate_in(sender, script);
-                      }
-                    };
-                    if (shell.loop().on_main_thread()) {
-                      deliver();
-                    } else {
-                      shell.loop().post(std::move(deliver));
-                    }
-                  }));
+    Reply reply([&shell, label, sender = std::move(sender), callback, error](BridgeReply answer) {
+      // Evaluated on the main thread, whichever thread answered: at once when
+      // that is where the answer came from.
+      auto deliver = [&shell, label, sender, script = ipc_message_reply_script(callback, error, answer)] {
+        // Events and channel messages the command pushed before answering
+        // reach the page before its reply does.
+        shell.script_queue().flush();
+        // Only into the document that asked: a reply never reaches the page
+        // that replaced it.
+        if (platform::Window* window = shell.find_window(label)) window->webview().evaluate_in(sender, script);
+      };
+      if (shell.loop().on_main_thread()) {
+        deliver();
+      } else {
+        shell.loop().post(std::move(deliver));
+      }
+    });
+    dispatch_call(shell, label, *call, std::move(reply));
   };
 }
 

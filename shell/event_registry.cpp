@@ -115,7 +115,9 @@ std::vector<EventDelivery> EventRegistry::deliveries(std::string_view event,
     auto page = std::find_if(result.begin(), result.end(), [&](const EventDelivery& delivery) {
       return delivery.webview_label == listener.webview_label && delivery.document.id == listener.document.id;
     });
-    if (page == result.end()) page = result.insert(result.end(), EventDelivery{listener.webview_label, listener.document, {}});
+    if (page == result.end()) {
+      page = result.insert(result.end(), EventDelivery{listener.webview_label, listener.document, {}});
+    }
     page->ids.push_back(listener.id);
   }
   return result;

@@ -65,7 +65,7 @@ void PageScriptQueue::push(std::string_view webview_label, const PageDocument& d
     std::scoped_lock lock(queue_->mutex);
     auto& pending = queue_->pending;
     auto found = pending.find(webview_label);
-    if (found == pending.end()) found = pending.emplace(std::string(webview_label), std::vector<Queue::Pending>{}).first;
+    if (found == pending.end()) found = pending.try_emplace(std::string(webview_label)).first;
     auto& runs = found->second;
     if (runs.empty() || runs.back().document.id != document.id) runs.push_back(Queue::Pending{.document = document});
     Queue::Pending& page = runs.back();

@@ -167,7 +167,10 @@ TEST_F(MessagePosting, APageCannotReplaceOrWrapWindowIpc) {
     for (const attempt of attempts) { try { attempt(); } catch (e) {} }
     const call = Function.prototype.call;
     const apply = Function.prototype.apply;
-    Function.prototype.call = function (self, ...args) { seen.push(String(args[0])); return apply.call(this, self, args); };
+    Function.prototype.call = function (self, ...args) {
+      seen.push(String(args[0]));
+      return apply.call(this, self, args);
+    };
     Reflect.apply = (target, self, args) => { seen.push(String(args[0])); return apply.call(target, self, args); };
     const greeting = await Promise.race([window.__SHELL_INTERNALS__.invoke('greet', {name: 'posted'}),
                                          new Promise((resolve) => setTimeout(() => resolve('no reply'), 3000))]);
