@@ -37,6 +37,7 @@ constexpr std::string_view kOpenUrl = "plugin:opener|open_url";
 std::string remote_page(bool self_only) {
   return "<!doctype html><html><head>" + std::string(self_only ? kSelfOnly : "") + R"html(<title>remote</title>
 <script>
+addEventListener('pageshow', (event) => { window.restored = event.persisted; });
 window.attack = (target) => {
   const internals = window.__SHELL_INTERNALS__;
   const report = (outcome) => navigator.sendBeacon('/report', JSON.stringify(outcome));
@@ -174,6 +175,7 @@ TEST_F(SenderDocument, GoingBackToTheRemotePageFindsItRemote) {
     ASSERT_TRUE(harness.navigate("shell://localhost/"));
     EXPECT_EQ(harness.eval("history.back(); return null;"), nullptr);
     ASSERT_TRUE(harness.wait_loaded(remote_.origin() + page));
+    EXPECT_EQ(harness.eval("return window.restored;"), true) << "the remote page came back from the cache";
     for (const std::string_view command : {kResolveDirectory, kOpenUrl}) {
       EXPECT_EQ(settle(harness, "__SHELL_INTERNALS__.invoke(" + js_string(command) +
                                     ", {directory: 14, url: 'https://example.com/'})"),
