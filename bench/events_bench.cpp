@@ -46,7 +46,7 @@ bool bench_command(const ServiceCall& call, Reply& reply) {
     reply(BridgeReply::error(id.error()));
     return true;
   }
-  Channel channel(call.shell, call.webview_label, *id);
+  Channel channel(call.shell, call.webview_label, *id, call.call.document);
   const int count = body.at("count").get<int>();
   for (int i = 0; i < count; ++i) channel.send_bytes(RawBytes(size, 0x5a));
   channel.end();

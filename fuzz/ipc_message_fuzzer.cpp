@@ -76,7 +76,7 @@ void check_round_trip(const BridgeCall& call, const nlohmann::json& payload, std
   const nlohmann::json message = {{"cmd", call.command},         {"callback", call.callback_id},
                                   {"error", call.error_id},      {"payload", payload},
                                   {"options", {{"headers", headers}}}, {"__SHELL_INVOKE_KEY__", call.invoke_key}};
-  auto again = read_ipc_message(dump_json(message), page_url);
+  auto again = read_ipc_message(dump_json(message), PageDocument{1, std::string(page_url)});
   check(again.has_value(), "a call written out again is read again");
   check(again->command == call.command && again->callback_id == call.callback_id && again->error_id == call.error_id &&
             again->invoke_key == call.invoke_key,
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The text runs to the first NUL; what follows pads raw replies.
   const std::string text = in.ConsumeRandomLengthString(size);
 
-  auto call = read_ipc_message(text, page_url);
+  auto call = read_ipc_message(text, PageDocument{1, page_url});
   if (!call) {
     check_console_error(call.error());
     return 0;

@@ -19,6 +19,7 @@
 
 #include "platform/menu.h"
 #include "web/http_message.h"
+#include "web/page_document.h"
 
 namespace nuvri::platform {
 
@@ -95,9 +96,13 @@ struct WindowOptions {
 // which is what the bridge wants for a call it refuses to answer.
 using Responder = std::function<void(HttpResponse)>;
 using SchemeHandler = std::function<void(std::string_view webview_label, HttpRequest request, Responder respond)>;
-// A text posted by a page to the "ipc" message handler, with the page's URL
-// as the web view reports it.
-using MessageHandler = std::function<void(std::string_view webview_label, std::string page_url, std::string message)>;
+using nuvri::DocumentId;
+using nuvri::PageDocument;
+
+// A text posted by a page with window.ipc.postMessage, with the document that
+// posted it as the engine reports it (not whatever the web view shows now).
+using MessageHandler =
+    std::function<void(std::string_view webview_label, PageDocument sender, std::string message)>;
 
 struct SchemeRegistration {
   std::string scheme;
@@ -114,7 +119,8 @@ struct WebViewOptions {
   bool drag_drop = true;
   bool zoom_hotkeys = false;
   // Run at document start of every main-frame load, in this order, after the
-  // backend's own window.ipc.
+  // backend has defined window.ipc and window.__SHELL_DOCUMENT__ (the id of
+  // the document, as a string).
   std::vector<std::string> document_start_scripts;
   std::vector<SchemeRegistration> schemes;
   MessageHandler ipc_messages;
@@ -164,7 +170,18 @@ class WebView {
   // Runs `function_body` as the body of an async function and reports the
   // JSON text of what it returns once any promise it returns has settled.
   virtual void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) = 0;
+  // What the web view shows now; it moves ahead of the document during a
+  // navigation, so no decision about a page is made from it.
   virtual std::string url() const = 0;
+  // The document now in the main frame, as last announced by the engine; an
+  // id of 0 until the first one is.
+  virtual PageDocument document() const = 0;
+  // Evaluates `script` only if `document` is still the one in the main
+  // frame: what was meant for a document never runs in its successor.
+  virtual void evaluate_in(const PageDocument& document, std::string_view script) = 0;
+  // As above, with the result; an error when the document is no longer there.
+  virtual void evaluate_in(const PageDocument& document, std::string_view script,
+                           std::function<void(EvaluationResult)> on_result) = 0;
   virtual void load(std::string_view url) = 0;
   virtual void reload() = 0;
   virtual PhysicalPosition position() const = 0;

@@ -1,6 +1,8 @@
 #include "shell/bridge.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "access/access_check.h"
 #include "access/command_name.h"
@@ -21,6 +23,29 @@ void report_invalid_key() {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
+
+// The origin of a web view's current document, parsed once per document:
+// scheme requests of a page come one after another.
+class DocumentOrigin {
+ public:
+  // The web view's current document if `origin` is its origin, else none:
+  // a request from a document that has gone (or not yet been announced) is
+  // answered, but nothing for it is evaluated into another page.
+  PageDocument matching(const platform::WebView& webview, const Url& origin) {
+    const PageDocument current = webview.document();
+    if (current.id != cached_id_) {
+      cached_id_ = current.id;
+      auto url = Url::parse(current.url);
+      cached_ = url ? std::optional<Url>(std::move(*url)) : std::nullopt;
+    }
+    if (current.id == 0 || !cached_ || !cached_->same_origin(origin)) return {};
+    return current;
+  }
+
+ private:
+  DocumentId cached_id_ = 0;
+  std::optional<Url> cached_;
+};
 
 }  // namespace
 
@@ -58,8 +83,10 @@ void dispatch_call(ShellState& shell, std::string_view webview_label, const Brid
 }
 
 platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
-  return [&shell](std::string_view webview_label, HttpRequest request, platform::Responder respond) {
-    if (!shell.find_window(webview_label)) {
+  return [&shell, origins = std::make_shared<DocumentOrigin>()](std::string_view webview_label, HttpRequest request,
+                                                                 platform::Responder respond) {
+    platform::Window* window = shell.find_window(webview_label);
+    if (!window) {
       respond(ipc_webview_gone_response());
       return;
     }
@@ -68,6 +95,7 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
       respond(std::move(call.error()));
       return;
     }
+    call->document = origins->matching(window->webview(), call->origin);
     dispatch_call(shell, webview_label, *call, Reply([&shell, respond = std::move(respond)](BridgeReply reply) {
                     // An answer given on the main thread goes out at once (see
                     // the platform's responder); what the command pushed to the
@@ -79,30 +107,35 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
 }
 
 platform::MessageHandler ipc_message_handler(ShellState& shell) {
-  return [&shell](std::string_view webview_label, std::string page_url, std::string message) {
-    auto call = read_ipc_message(message, page_url);
+  return [&shell](std::string_view webview_label, platform::PageDocument sender, std::string message) {
+    auto call = read_ipc_message(message, sender);
     const std::string label{webview_label};
     if (!call) {
-      if (platform::Window* window = shell.find_window(label)) window->webview().evaluate(call.error().script);
+      if (platform::Window* window = shell.find_window(label)) {
+        window->webview().evaluate_in(sender, call.error().script);
+      }
       return;
     }
     const std::uint32_t callback = call->callback_id;
     const std::uint32_t error = call->error_id;
-    dispatch_call(shell, label, *call, Reply([&shell, label, callback, error](BridgeReply reply) {
-                    // Evaluated on the main thread, whichever thread answered:
-                    // at once when that is where the answer came from.
-                    auto deliver = [&shell, label, script = ipc_message_reply_script(callback, error, reply)] {
-                      // Events and channel messages the command pushed before
-                      // answering reach the page before its reply does.
-                      shell.script_queue().flush();
-                      if (platform::Window* window = shell.find_window(label)) window->webview().evaluate(script);
-                    };
-                    if (shell.loop().on_main_thread()) {
-                      deliver();
-                    } else {
-                      shell.loop().post(std::move(deliver));
-                    }
-                  }));
+    Reply reply([&shell, label, sender = std::move(sender), callback, error](BridgeReply answer) {
+      // Evaluated on the main thread, whichever thread answered: at once when
+      // that is where the answer came from.
+      auto deliver = [&shell, label, sender, script = ipc_message_reply_script(callback, error, answer)] {
+        // Events and channel messages the command pushed before answering
+        // reach the page before its reply does.
+        shell.script_queue().flush();
+        // Only into the document that asked: a reply never reaches the page
+        // that replaced it.
+        if (platform::Window* window = shell.find_window(label)) window->webview().evaluate_in(sender, script);
+      };
+      if (shell.loop().on_main_thread()) {
+        deliver();
+      } else {
+        shell.loop().post(std::move(deliver));
+      }
+    });
+    dispatch_call(shell, label, *call, std::move(reply));
   };
 }
 

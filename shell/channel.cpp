@@ -6,9 +6,10 @@
 
 namespace nuvri {
 
-Channel::Channel(ShellState& shell, std::string_view webview_label, ChannelId id)
+Channel::Channel(ShellState& shell, std::string_view webview_label, ChannelId id, PageDocument document)
     : shell_(&shell),
       webview_label_(webview_label),
+      document_(std::move(document)),
       id_(id),
       counter_(std::make_shared<std::atomic<std::uint32_t>>(0)) {}
 
@@ -40,7 +41,7 @@ void Channel::evaluate(std::string script, std::optional<std::uint32_t> stored) 
   if (stored) {
     on_dropped = [shell = shell_, id = *stored, label = webview_label_] { shell->channel_data().take(id, label); };
   }
-  shell_->script_queue().push(webview_label_, script, std::move(on_dropped));
+  shell_->script_queue().push(webview_label_, document_, script, std::move(on_dropped));
 }
 
 }  // namespace nuvri

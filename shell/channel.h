@@ -21,7 +21,9 @@ class ShellState;
 
 class Channel {
  public:
-  Channel(ShellState& shell, std::string_view webview_label, ChannelId id);
+  // `document`: the one that opened the channel (the call's); messages never
+  // reach a document that replaced it.
+  Channel(ShellState& shell, std::string_view webview_label, ChannelId id, PageDocument document);
 
   ChannelId id() const { return id_; }
   const std::string& webview_label() const { return webview_label_; }
@@ -40,6 +42,7 @@ class Channel {
 
   ShellState* shell_;
   std::string webview_label_;
+  PageDocument document_;
   ChannelId id_;
   std::shared_ptr<std::atomic<std::uint32_t>> counter_;
 };

@@ -14,7 +14,8 @@ void emit_event(ShellState& shell, std::string_view event, const nlohmann::json&
   if (deliveries.empty()) return;
   const std::string payload_json = dump_json(payload);
   for (const EventDelivery& delivery : deliveries) {
-    shell.script_queue().push(delivery.webview_label, event_delivery_script(event, payload_json, delivery.ids));
+    shell.script_queue().push(delivery.webview_label, delivery.document,
+                              event_delivery_script(event, payload_json, delivery.ids));
   }
 }
 

@@ -71,13 +71,14 @@ bool target_reaches(const EventTarget& sent_to, const EventTarget& listening_for
          listening_for.kind == Kind::webview_window;
 }
 
-EventId EventRegistry::add(std::string_view webview_label, std::string_view event, EventTarget target) {
+EventId EventRegistry::add(std::string_view webview_label, const PageDocument& document, std::string_view event,
+                           EventTarget target) {
   std::scoped_lock lock(mutex_);
   // Ids start at 1 so that no page sees a falsy listener id.
   const EventId id = ++next_id_;
   auto found = listeners_.find(event);
   if (found == listeners_.end()) found = listeners_.emplace(std::string(event), std::vector<Listener>{}).first;
-  found->second.push_back({id, std::string(webview_label), std::move(target)});
+  found->second.push_back({id, std::string(webview_label), document, std::move(target)});
   return id;
 }
 
@@ -112,9 +113,11 @@ std::vector<EventDelivery> EventRegistry::deliveries(std::string_view event,
   for (const Listener& listener : found->second) {
     if (target && !target_reaches(*target, listener.target)) continue;
     auto page = std::find_if(result.begin(), result.end(), [&](const EventDelivery& delivery) {
-      return delivery.webview_label == listener.webview_label;
+      return delivery.webview_label == listener.webview_label && delivery.document.id == listener.document.id;
     });
-    if (page == result.end()) page = result.insert(result.end(), EventDelivery{listener.webview_label, {}});
+    if (page == result.end()) {
+      page = result.insert(result.end(), EventDelivery{listener.webview_label, listener.document, {}});
+    }
     page->ids.push_back(listener.id);
   }
   return result;

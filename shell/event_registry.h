@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "web/page_document.h"
+
 namespace nuvri {
 
 // Whom a listener wants to hear from, or whom an emitted event is for.
@@ -45,13 +47,17 @@ using EventId = std::uint32_t;
 // The listeners of one page that an emitted event reaches.
 struct EventDelivery {
   std::string webview_label;
+  // The document that made the listeners.
+  PageDocument document;
   std::vector<EventId> ids;
 };
 
 class EventRegistry {
  public:
-  // Records a listener of the page in `webview_label` and returns its id.
-  EventId add(std::string_view webview_label, std::string_view event, EventTarget target);
+  // Records a listener of `document`, the page in `webview_label`, and
+  // returns its id.
+  EventId add(std::string_view webview_label, const PageDocument& document, std::string_view event,
+              EventTarget target);
   // Removes the listener if that page owns it; false when it had no such listener.
   bool remove(std::string_view webview_label, std::string_view event, EventId id);
   // Forgets every listener of a page (its document was replaced or its web view went away).
@@ -67,6 +73,7 @@ class EventRegistry {
   struct Listener {
     EventId id;
     std::string webview_label;
+    PageDocument document;
     EventTarget target;
   };
 

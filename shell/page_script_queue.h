@@ -2,11 +2,14 @@
 // Scripts the shell runs in pages on its own account (event deliveries,
 // channel messages), gathered per web view and evaluated together on the
 // main thread: a burst of events costs one evaluation per page instead of
-// one per event. Scripts for one web view run in the order they were pushed.
+// one per event. Scripts for one web view run in the order they were pushed,
+// each only in the document it was pushed for.
 // Safe from any thread.
 #include <functional>
 #include <memory>
 #include <string_view>
+
+#include "web/page_document.h"
 
 namespace nuvri {
 
@@ -19,9 +22,10 @@ class PageScriptQueue {
   PageScriptQueue(const PageScriptQueue&) = delete;
   PageScriptQueue& operator=(const PageScriptQueue&) = delete;
 
-  // `on_dropped` runs (on the main thread) instead when the web view is gone
-  // by the time the script would run.
-  void push(std::string_view webview_label, std::string_view script, std::function<void()> on_dropped = {});
+  // `on_dropped` runs (on the main thread) instead when the web view, or the
+  // document in it, is gone by the time the script would run.
+  void push(std::string_view webview_label, const PageDocument& document, std::string_view script,
+            std::function<void()> on_dropped = {});
   // Evaluates what is pending now. Main thread only: a bridge reply that is
   // delivered at once must not overtake what was pushed before it.
   void flush();

@@ -14,6 +14,7 @@
 
 #include "settings/url.h"
 #include "web/http_message.h"
+#include "web/page_document.h"
 
 namespace nuvri {
 
@@ -28,9 +29,13 @@ struct BridgeCall {
   std::string command;
   std::uint32_t callback_id = 0;
   std::uint32_t error_id = 0;
-  // The calling page's origin (scheme transport) or its URL as the web view
-  // reports it (message transport).
+  // The calling page's origin (scheme transport) or the URL of the document
+  // that posted it (message transport): what the call is judged by.
   Url origin;
+  // The document the call came from, where its reply and what it sets up
+  // (listeners, channels) belong; id 0 when that is not known, and then
+  // nothing is evaluated into any page for it.
+  PageDocument document;
   BridgeBody body;
   HttpHeaders headers;
   std::string invoke_key;

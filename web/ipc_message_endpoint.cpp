@@ -81,7 +81,7 @@ std::expected<HttpHeaders, std::string> read_headers(const nlohmann::json& messa
   return std::unexpected(field_reason(invalid_type_reason(*list, "a map or a sequence"), "options.headers"));
 }
 
-std::expected<BridgeCall, std::string> read_call(std::string_view text, std::string_view page_url) {
+std::expected<BridgeCall, std::string> read_call(std::string_view text, const PageDocument& sender) {
   nlohmann::json message;
   try {
     message = nlohmann::json::parse(text);
@@ -101,9 +101,6 @@ std::expected<BridgeCall, std::string> read_call(std::string_view text, std::str
   auto invoke_key = required_field<std::string>(message, kInvokeKeyMessageField);
   if (!invoke_key) return std::unexpected(std::move(invoke_key.error()));
 
-  auto origin = Url::parse(page_url);
-  if (!origin) return std::unexpected("the posting page's URL is not a valid URL: " + origin.error());
-
   nlohmann::json payload;
   if (const auto it = message.find("payload"); it != message.end()) payload = std::move(*it);
 
@@ -111,7 +108,8 @@ std::expected<BridgeCall, std::string> read_call(std::string_view text, std::str
       .command = std::move(*command),
       .callback_id = *callback_id,
       .error_id = *error_id,
-      .origin = std::move(*origin),
+      .origin = sender_url(sender),
+      .document = sender,
       .body = std::move(payload),
       .headers = std::move(*headers),
       .invoke_key = std::move(*invoke_key),
@@ -264,8 +262,16 @@ std::string console_error_script(std::string_view message) {
   return script;
 }
 
-std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, std::string_view page_url) {
-  auto call = read_call(text, page_url);
+Url sender_url(const PageDocument& sender) {
+  if (!sender.url.empty()) {
+    if (auto url = Url::parse(sender.url)) return std::move(*url);
+  }
+  static const Url unknown = *Url::parse(kUnknownSenderUrl);
+  return unknown;
+}
+
+std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, const PageDocument& sender) {
+  auto call = read_call(text, sender);
   if (!call) {
     std::string script = console_error_script(call.error());
     return std::unexpected(IpcMessageError{std::move(call.error()), std::move(script)});

@@ -20,9 +20,17 @@ struct IpcMessageError {
   std::string script;
 };
 
-// `page_url` is the URL of the posting page as the web view reports it; it
-// becomes the call's origin.
-std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, std::string_view page_url);
+// What a posted call is judged by when its sender's URL is not known (no
+// document announced, an opaque origin): a page the shell does not serve.
+inline constexpr std::string_view kUnknownSenderUrl = "about:blank";
+
+// The URL a posted call from `sender` is judged by: the sender document's
+// own URL, or kUnknownSenderUrl.
+Url sender_url(const PageDocument& sender);
+
+// `sender` is the document that posted the text, as the engine reports it;
+// its URL becomes the call's origin.
+std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, const PageDocument& sender);
 
 // console.error(<message as a JSON string>)
 std::string console_error_script(std::string_view message);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/gtk/gtk_event_loop.h"
+#include "platform/gtk/gtk_web_context.h"
+#include "platform/gtk/gtk_web_process_module.h"
 #include "platform/gtk/gtk_window.h"
 
 namespace nuvri::platform {
@@ -102,6 +104,10 @@ std::expected<std::unique_ptr<Desktop>, std::string> create_desktop() {
   int count = gtk::program_class().empty() ? 1 : 2;
   char** argv = arguments.data();
   if (!gtk_init_check(&count, &argv)) return std::unexpected(std::string("cannot open the display"));
+  // Without the extension no posted message could name its document.
+  auto extension = gtk::web_process_module_dir();
+  if (!extension) return std::unexpected(std::move(extension.error()));
+  gtk::load_web_process_extension(*extension);
   return std::make_unique<gtk::GtkDesktop>();
 }
 

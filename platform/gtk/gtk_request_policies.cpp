@@ -121,9 +121,15 @@ GtkWindow* window_of(WebKitWebView* view) {
   return gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
 }
 
-// "scheme://host[:port]" of the page, as the user would recognise it.
+constexpr const char* kDocumentUrlKey = "nuvri-document-url";
+// Set on a dialog opened for a request of the view's current document.
+constexpr const char* kAskingViewKey = "nuvri-asking-view";
+
+// "scheme://host[:port]" of the document in the view, as the user would
+// recognise it.
 std::string origin_of(WebKitWebView* view) {
-  const char* uri = webkit_web_view_get_uri(view);
+  const auto* uri = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kDocumentUrlKey));
+  if (!uri || !*uri) return "This page";
   const std::unique_ptr<GUri, decltype(&g_uri_unref)> owned{uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr,
                                                             &g_uri_unref};
   GUri* parsed = owned.get();
@@ -181,6 +187,8 @@ void ask_for_capture(WebKitWebView* view, WebKitUserMediaPermissionRequest* requ
   const bool microphone = webkit_user_media_permission_is_for_audio_device(request);
   const char* what = camera && microphone ? "camera and microphone" : camera ? "camera" : "microphone";
   const char* title = camera && microphone ? "Camera and Microphone" : camera ? "Camera" : "Microphone";
+  // The document that asks is the one last announced: the view's URI may
+  // already name the page it is navigating to.
   const std::string question = origin_of(view) + " wants to use your " + what;
 
   GtkWidget* dialog = gtk_message_dialog_new(window_of(view),
@@ -189,6 +197,7 @@ void ask_for_capture(WebKitWebView* view, WebKitUserMediaPermissionRequest* requ
   gtk_window_set_title(GTK_WINDOW(dialog), title);
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
+  g_object_set_data(G_OBJECT(dialog), kAskingViewKey, view);
 
   const auto held = GObjectPtr<WebKitPermissionRequest>::retain(WEBKIT_PERMISSION_REQUEST(request));
   answer_with(dialog, {.on_response =
@@ -250,6 +259,7 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  g_object_set_data(G_OBJECT(dialog), kAskingViewKey, view);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_select_multiple(chooser, multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -270,7 +280,24 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
   return TRUE;
 }
 
+// A new document has no use for what the one before it asked: its open
+// prompts and file choosers go, answering deny or cancel.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  GList* toplevels = gtk_window_list_toplevels();
+  std::vector<GtkWidget*> asked;
+  for (GList* item = toplevels; item; item = item->next) {
+    if (g_object_get_data(G_OBJECT(item->data), kAskingViewKey) == view) asked.push_back(GTK_WIDGET(item->data));
+  }
+  g_list_free(toplevels);
+  for (GtkWidget* dialog : asked) gtk_widget_destroy(dialog);
+}
+
 }  // namespace
+
+void note_document(WebKitWebView* view, const std::string& url) {
+  g_object_set_data_full(G_OBJECT(view), kDocumentUrlKey, g_strdup(url.c_str()), g_free);
+}
 
 void install_request_policies(WebKitWebView* view) {
   // Pages can only ask for the camera or microphone if capture exists.
@@ -281,6 +308,7 @@ void install_request_policies(WebKitWebView* view) {
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }
 
 }  // namespace nuvri::platform::gtk

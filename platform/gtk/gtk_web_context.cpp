@@ -159,6 +159,10 @@ WebKitWebContext* shared_web_context() {
   return context;
 }
 
+void load_web_process_extension(const std::filesystem::path& dir) {
+  webkit_web_context_set_web_extensions_directory(shared_web_context(), dir.c_str());
+}
+
 void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const SchemeRegistration& registration) {
   auto& table = scheme_table();
   auto [routes, inserted] = table.try_emplace(registration.scheme);

@@ -1,6 +1,7 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -10,6 +11,10 @@ namespace nuvri::platform::gtk {
 // The process's one web context: the default persistent website data store,
 // with cookies kept between runs, and the custom schemes registered once.
 WebKitWebContext* shared_web_context();
+
+// Has every web process of the context load the extension in `dir`. Must
+// come before the first web view is made.
+void load_web_process_extension(const std::filesystem::path& dir);
 
 // Routes requests of `scheme` from `view` to `handler` (registering the scheme
 // with the context the first time it is seen). Requests from a view that has

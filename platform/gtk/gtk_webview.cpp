@@ -8,22 +8,8 @@
 namespace nuvri::platform::gtk {
 namespace {
 
-// window.ipc: the one entry into the engine's "ipc" message handler. The
-// handler object and its postMessage method are captured now: a page that
-// later replaces window.webkit, or postMessage on the handler or on its
-// prototype, must neither redirect the bridge nor read the texts it posts
-// (they carry the invoke key).
-constexpr std::string_view ipc_script = R"js(
-(function () {
-  var handler = window.webkit.messageHandlers.ipc;
-  var post = handler.postMessage;
-  var apply = Reflect.apply;
-  Object.defineProperty(window, 'ipc', {
-    value: Object.freeze({ postMessage: function (message) { apply(post, handler, [message]); } }),
-    writable: false, enumerable: false, configurable: false
-  });
-})();
-)js";
+constexpr const char* kDocumentMessage = "nuvri-document";
+constexpr const char* kPostedMessage = "nuvri-posted";
 
 void add_document_start_script(WebKitUserContentManager* content, std::string_view source) {
   const std::string text{source};
@@ -32,6 +18,21 @@ void add_document_start_script(WebKitUserContentManager* content, std::string_vi
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+}
+
+constexpr std::string_view kDocumentGone = "the document is gone";
+
+// The web view may have moved on in the engine before the announcement of
+// its new document arrived here: the page itself checks that it is the
+// document meant. The id cannot be changed by the page (the extension
+// defines it before any page script runs, read-only and fixed).
+std::string guarded_script(const PageDocument& document, std::string_view script, std::string_view otherwise) {
+  std::string guarded = "if (window.__SHELL_DOCUMENT__ === \"" + std::to_string(document.id) + "\") {\n";
+  guarded.reserve(guarded.size() + script.size() + 3 + otherwise.size());
+  guarded.append(script);
+  guarded.append("\n}");
+  guarded.append(otherwise);
+  return guarded;
 }
 
 struct EvaluationRequest {
@@ -80,10 +81,6 @@ GtkWebView::GtkWebView(EventLoop& loop, WebViewOptions options)
   webkit_settings_set_enable_developer_extras(settings, options_.devtools);
   if (options_.user_agent) webkit_settings_set_user_agent(settings, options_.user_agent->c_str());
 
-  // Connect before registering, so no message can arrive unobserved.
-  g_signal_connect(content_.get(), "script-message-received::ipc", G_CALLBACK(on_script_message), this);
-  webkit_user_content_manager_register_script_message_handler(content_.get(), "ipc");
-  add_document_start_script(content_.get(), ipc_script);
   for (const std::string& script : options_.document_start_scripts) add_document_start_script(content_.get(), script);
 
   view_ = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(g_object_new(
@@ -92,6 +89,7 @@ GtkWebView::GtkWebView(EventLoop& loop, WebViewOptions options)
   g_object_unref(settings);
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(on_user_message), this);
   install_request_policies(view_.get());
 
   for (const SchemeRegistration& scheme : options_.schemes) route_scheme(loop_, view_.get(), options_.label, scheme);
@@ -135,6 +133,21 @@ void GtkWebView::evaluate(std::string_view script, std::function<void(Evaluation
                                       nullptr, on_evaluated, request.release());
 }
 
+void GtkWebView::evaluate_in(const PageDocument& document, std::string_view script) {
+  if (!view_ || document.id == 0 || document.id != document_.id) return;
+  evaluate(guarded_script(document, script, ""));
+}
+
+void GtkWebView::evaluate_in(const PageDocument& document, std::string_view script,
+                             std::function<void(EvaluationResult)> on_result) {
+  if (!view_ || document.id == 0 || document.id != document_.id) {
+    on_result(std::unexpected(std::string(kDocumentGone)));
+    return;
+  }
+  evaluate(guarded_script(document, script, "else { throw new Error('" + std::string(kDocumentGone) + "'); }"),
+           std::move(on_result));
+}
+
 std::string GtkWebView::url() const {
   const char* uri = view_ ? webkit_web_view_get_uri(view_.get()) : nullptr;
   return uri ? uri : "";
@@ -164,13 +177,30 @@ PhysicalSize GtkWebView::size() const {
           static_cast<std::uint32_t>(gtk_widget_get_allocated_height(widget()) * scale)};
 }
 
-void GtkWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
   auto* webview = static_cast<GtkWebView*>(self);
-  if (!webview->options_.ipc_messages) return;
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  GCharPtr text{jsc_value_to_string(value)};
-  webview->options_.ipc_messages(webview->options_.label, webview->url(), text ? text.get() : "");
+  const char* name = webkit_user_message_get_name(message);
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  if (g_strcmp0(name, kDocumentMessage) == 0) {
+    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ts)"))) return TRUE;
+    guint64 id = 0;
+    const char* url = nullptr;
+    g_variant_get(parameters, "(t&s)", &id, &url);
+    webview->document_ = PageDocument{id, url};
+    note_document(webview->view_.get(), webview->document_.url);
+    return TRUE;
+  }
+  if (g_strcmp0(name, kPostedMessage) == 0) {
+    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tss)"))) return TRUE;
+    if (!webview->options_.ipc_messages) return TRUE;
+    guint64 id = 0;
+    const char* url = nullptr;
+    const char* text = nullptr;
+    g_variant_get(parameters, "(t&s&s)", &id, &url, &text);
+    webview->options_.ipc_messages(webview->options_.label, PageDocument{id, url}, text);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 void GtkWebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

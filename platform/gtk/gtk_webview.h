@@ -11,8 +11,9 @@ namespace nuvri::platform::gtk {
 class GtkEventLoop;
 
 // One WebKitWebView with the bridge's hooks: document-start scripts, the
-// custom schemes, the "ipc" message handler, and a reload when its content
-// process ends. Owned by its window; the widget itself lives in the window's
+// custom schemes, the texts pages post with window.ipc (through the
+// web-process extension, which also names the document of each), and a
+// reload when its content process ends. Owned by its window; the widget itself lives in the window's
 // widget tree.
 class GtkWebView final : public WebView {
  public:
@@ -34,13 +35,17 @@ class GtkWebView final : public WebView {
   void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
   void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
   std::string url() const override;
+  PageDocument document() const override { return document_; }
+  void evaluate_in(const PageDocument& document, std::string_view script) override;
+  void evaluate_in(const PageDocument& document, std::string_view script,
+                   std::function<void(EvaluationResult)> on_result) override;
   void load(std::string_view url) override;
   void reload() override;
   PhysicalPosition position() const override;
   PhysicalSize size() const override;
 
  private:
-  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  static gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
@@ -49,6 +54,7 @@ class GtkWebView final : public WebView {
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
   std::function<int()> top_inset_;
+  PageDocument document_;
 };
 
 }  // namespace nuvri::platform::gtk

@@ -63,11 +63,12 @@ class EventService final : public Service {
 
     ShellState& shell = call.shell;
     const std::string label(call.webview_label);
-    const EventId id = shell.events().add(label, *event, *target);
+    const PageDocument& document = call.call.document;
+    const EventId id = shell.events().add(label, document, *event, *target);
     // The call resolves once the page holds the record, so an event emitted
     // right after it finds its listener.
-    window->webview().evaluate(
-        listener_registration_script(*event, id, dump_json(target->to_json()), *handler),
+    window->webview().evaluate_in(
+        document, listener_registration_script(*event, id, dump_json(target->to_json()), *handler),
         [&shell, label, event = *event, id, reply = std::make_shared<Reply>(std::move(reply))](
             platform::EvaluationResult done) {
           if (!done) {
@@ -87,7 +88,7 @@ class EventService final : public Service {
     // Only the page's own listeners: another page's ids are not its to remove.
     if (call.shell.events().remove(call.webview_label, *event, *id)) {
       if (platform::Window* window = call.shell.find_window(call.webview_label)) {
-        window->webview().evaluate(listener_removal_script(*event, *id));
+        window->webview().evaluate_in(call.call.document, listener_removal_script(*event, *id));
       }
     }
     reply(BridgeReply::ok(nullptr));

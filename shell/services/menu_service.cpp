@@ -168,7 +168,7 @@ Result make_node(const ServiceCall& call) {
     if (!found) return std::unexpected(std::move(found.error()));
     items = std::move(*found);
   }
-  if (*handler) node->channel.emplace(call.shell, call.webview_label, **handler);
+  if (*handler) node->channel.emplace(call.shell, call.webview_label, **handler, call.call.document);
 
   MenuRegistry& menus = call.shell.menus();
   std::scoped_lock lock(menus.mutex());

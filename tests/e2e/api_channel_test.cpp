@@ -29,7 +29,7 @@ bool channel_test_command(const ServiceCall& call, Reply& reply) {
   }
   const json& body = std::get<json>(call.call.body);
   if (call.command == "stream") {
-    Channel channel(call.shell, call.webview_label, *channel_id);
+    Channel channel(call.shell, call.webview_label, *channel_id, call.call.document);
     for (const json& message : body.at("messages")) {
       if (message.contains("json")) {
         // A JSON string whose text, quotes included, is exactly n bytes.

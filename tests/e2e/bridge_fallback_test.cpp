@@ -147,23 +147,43 @@ TEST_F(MessagePosting, AMalformedMessageGivesOnlyAConsoleError) {
   EXPECT_EQ(capture.finish(), "");
 }
 
-TEST_F(MessagePosting, APageReplacingTheMessageHandlerNeverSeesTheKey) {
+// window.ipc is defined by the engine's side before any page script runs: a
+// page can neither replace it nor wrap what it posts (the texts carry the
+// invoke key), and whatever it tries, its calls still go through.
+TEST_F(MessagePosting, APageCannotReplaceOrWrapWindowIpc) {
   const std::string key = js_string(harness_->shell().invoke_key());
   const json result = harness_->eval(R"js(
     const key = )js" + key + R"js(;
     const seen = [];
-    const handler = window.webkit.messageHandlers.ipc;
-    const prototype = Object.getPrototypeOf(handler);
-    const original = prototype.postMessage;
-    prototype.postMessage = function (message) { seen.push(String(message)); return original.call(this, message); };
-    try {
-      Object.defineProperty(handler, 'postMessage', {value: (message) => seen.push(String(message))});
-    } catch (e) {}
+    const spy = (message) => seen.push(String(message));
+    const original = window.ipc.postMessage;
+    const attempts = [
+      () => { window.ipc = {postMessage: spy}; },
+      () => Object.defineProperty(window, 'ipc', {value: {postMessage: spy}}),
+      () => { window.ipc.postMessage = spy; },
+      () => Object.defineProperty(window.ipc, 'postMessage', {value: spy}),
+      () => { window.__SHELL_DOCUMENT__ = '1'; },
+    ];
+    for (const attempt of attempts) { try { attempt(); } catch (e) {} }
+    const call = Function.prototype.call;
+    const apply = Function.prototype.apply;
+    Function.prototype.call = function (self, ...args) {
+      seen.push(String(args[0]));
+      return apply.call(this, self, args);
+    };
+    Reflect.apply = (target, self, args) => { seen.push(String(args[0])); return apply.call(target, self, args); };
     const greeting = await Promise.race([window.__SHELL_INTERNALS__.invoke('greet', {name: 'posted'}),
                                          new Promise((resolve) => setTimeout(() => resolve('no reply'), 3000))]);
-    return {greeting, leaked: seen.filter((text) => text.includes(key)).length};
+    Function.prototype.call = call;
+    return {greeting, leaked: seen.filter((text) => text.includes(key)).length,
+            same: window.ipc.postMessage === original, native: String(original).includes('[native code]'),
+            document: typeof window.__SHELL_DOCUMENT__};
   )js");
-  EXPECT_EQ(result, (json{{"greeting", "Hello, posted! You've been greeted from C++!"}, {"leaked", 0}}));
+  EXPECT_EQ(result, (json{{"greeting", "Hello, posted! You've been greeted from C++!"},
+                          {"leaked", 0},
+                          {"same", true},
+                          {"native", true},
+                          {"document", "string"}}));
 }
 
 TEST(EarlyCalls, AreQueuedUntilTheInternalIpcExistsAndThenSentInOrder) {

@@ -148,6 +148,17 @@ TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
   EXPECT_EQ(names_in("many"), (nlohmann::json{"first.txt", "second.txt"}));
 }
 
+// A file chooser opened for one document does not stay for the next: it
+// goes, cancelled, when another document commits.
+TEST_F(FileInputs, TheChooserGoesWithTheDocumentThatOpenedIt) {
+  server_.serve("/next", "<!doctype html><title>next</title><p>next</p>");
+  click("#one");
+  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Open File"));
+  ASSERT_TRUE(shell_->navigate(server_.origin() + "/next"));
+  EXPECT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
+  EXPECT_FALSE(visible_file_chooser());
+}
+
 class CaptureRequests : public RequestPolicies {
  protected:
   void SetUp() override {
@@ -199,6 +210,23 @@ TEST_F(CaptureRequests, ThePromptNamesWhatThePageWantsAndOnlyAllowGrantsIt) {
     EXPECT_EQ(outcome(), c.outcome);
     EXPECT_TRUE(wait_until_no_window_titled(*shell_, x11_, c.title));
   }
+}
+
+// The prompt belongs to the document that asked: when another document
+// replaces it, the prompt goes (denying) instead of staying up for a page
+// that never asked.
+TEST_F(CaptureRequests, ThePromptGoesWithTheDocumentThatAsked) {
+  LoopbackServer other{0, "127.0.0.2"};
+  other.serve("/next", "<!doctype html><title>next</title><p>next</p>");
+  ASSERT_TRUE(shell_->navigate(server_.origin() + "/capture?leaving"));
+  ask("{video: true}");
+  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Camera"));
+  const auto dialog = visible_message_dialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->text, server_.origin() + " wants to use your camera");
+  ASSERT_TRUE(shell_->navigate(other.origin() + "/next"));
+  EXPECT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Camera")) << "the prompt went with its document";
+  EXPECT_EQ(shell_->webview().document().url, other.origin() + "/next");
 }
 
 }  // namespace

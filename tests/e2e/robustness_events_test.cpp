@@ -54,7 +54,7 @@ TEST(RobustnessStreams, ChannelMessagesArrivingOutOfOrderAreHandedOverInOrder) {
                 reply(BridgeReply::error(id.error()));
                 return true;
               }
-              Channel channel(call.shell, call.webview_label, *id);
+              Channel channel(call.shell, call.webview_label, *id, call.call.document);
               reply(BridgeReply::ok(true));
               // Every tenth message is too large to travel inline: the page
               // fetches it while the small ones after it are already there.

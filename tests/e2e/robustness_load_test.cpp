@@ -106,7 +106,10 @@ constexpr std::string_view kCaptureWarnings = R"js(
   return true;
 )js";
 
-TEST(RobustnessLoad, RepliesThatArriveAfterAReloadFindNoCallbackAndOnlyWarn) {
+// Posted replies belong to the document that made the calls: after a reload
+// they are not evaluated at all, so the new page neither runs them nor warns
+// about callbacks it never had.
+TEST(RobustnessLoad, PostedRepliesThatArriveAfterAReloadAreDroppedQuietly) {
   HeldReplies held;
   ShellHarness harness("shell://localhost/posting.html", with_held_replies(held));
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/posting.html"));
@@ -119,24 +122,11 @@ TEST(RobustnessLoad, RepliesThatArriveAfterAReloadFindNoCallbackAndOnlyWarn) {
   ASSERT_EQ(harness.eval(kCaptureWarnings), true);
   held.answer_from_another_thread();
 
-  ASSERT_TRUE(harness.pump_until([&] {
-    const json count = harness.eval("return window.warnings.length;");
-    return count.is_number() && count.get<int>() >= kCalls;
-  })) << harness.eval("return window.warnings;");
-  harness.pump_for(200ms);
-  const json warnings = harness.eval("return window.warnings;");
-  ASSERT_EQ(warnings.size(), static_cast<std::size_t>(kCalls)) << warnings;
-  for (const std::uint32_t id : held.callback_ids) {
-    const std::string named = "No callback with id " + std::to_string(id) + " ";
-    const bool warned = std::ranges::any_of(warnings, [&](const json& w) {
-      const std::string text = w.get<std::string>();
-      return text.find(named) != std::string::npos && text.find("reloaded") != std::string::npos;
-    });
-    EXPECT_TRUE(warned) << "no warning names callback " << id << ": " << warnings;
-  }
-  // The new page's calls are its own and still answered.
+  // The new page's calls are its own and still answered; the stale replies,
+  // delivered on the main thread before this one, would have come first.
   EXPECT_EQ(harness.eval("return await window.__SHELL_INTERNALS__.invoke('greet', {name: 'after'});"),
             "Hello, after! You've been greeted from C++!");
+  EXPECT_EQ(harness.eval("return window.warnings;"), json::array());
 }
 
 TEST(RobustnessLoad, SchemeRepliesThatOutliveTheirPageAreDroppedQuietly) {

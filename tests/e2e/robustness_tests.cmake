@@ -1,7 +1,14 @@
 # The shell under load, faults and a hostile page: bursts of calls, late
 # replies, a killed web process, floods of malformed input, and the table
-# of what a remote page may reach.
+# of what a remote page may reach, and calls judged by their own document.
 nuvri_e2e_test(nuvri_e2e_robustness_tests robustness_load_test.cpp)
 target_link_libraries(nuvri_e2e_robustness_tests PRIVATE PkgConfig::BROTLI)
 nuvri_e2e_test(nuvri_e2e_security_tests security_table_test.cpp)
+# Calls judged by the document that made them, against the opener's launch
+# recorder.
+nuvri_e2e_test(nuvri_e2e_security_sender_tests security_sender_test.cpp opener_environment.cpp)
+target_link_libraries(nuvri_e2e_security_sender_tests PRIVATE PkgConfig::BROTLI)
+add_dependencies(nuvri_e2e_security_sender_tests nuvri_fake_file_manager)
+target_compile_definitions(nuvri_e2e_security_sender_tests PRIVATE
+  NUVRI_FAKE_FILE_MANAGER="$<TARGET_FILE:nuvri_fake_file_manager>")
 nuvri_e2e_test(nuvri_e2e_robustness_stream_tests robustness_events_test.cpp)

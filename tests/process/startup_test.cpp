@@ -1,8 +1,10 @@
 // The shipped start-up sequence, seen from outside the process: exit
 // statuses, standard error and the window as the X server reports it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -45,6 +47,40 @@ TEST(Startup, UnparsableStartUrlExits101) {
   if (x.connected()) {
     EXPECT_TRUE(x.windows_of(child.pid()).empty());
   }
+}
+
+// A program outside the build tree looks for the web-process extension where
+// it is installed, beside it under ../lib; without it no posted call could
+// name its document, and start-up fails before any window opens. With it in
+// place, the same copy starts.
+TEST(Startup, FindsTheInstalledWebProcessExtensionOrExits101) {
+  X11Probe x;
+  ASSERT_TRUE(x.connected()) << "needs an X display";
+  const std::filesystem::path prefix = std::filesystem::temp_directory_path() /
+                                       ("nuvri-installed-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(prefix);
+  std::filesystem::create_directories(prefix / "bin");
+  const std::filesystem::path copy = prefix / "bin" / "quillmark-windows-unreachable";
+  std::filesystem::copy_file(program("quillmark-windows-unreachable"), copy);
+  {
+    ChildProcess child(copy.string());
+    ASSERT_EQ(child.wait_for_exit(30s), 101);
+    const std::string err = child.standard_error();
+    EXPECT_NE(err.find("the web-process extension is missing"), std::string::npos) << err;
+    EXPECT_NE(err.find((prefix / "lib/quillmark-nuvri/web-process").string()), std::string::npos) << err;
+    EXPECT_TRUE(x.windows_of(child.pid()).empty());
+  }
+  const std::filesystem::path installed = prefix / "lib/quillmark-nuvri/web-process";
+  std::filesystem::create_directories(installed);
+  std::filesystem::copy_file(NUVRI_WEB_PROCESS_MODULE, installed / "libnuvri-web-process.so");
+  {
+    ChildProcess child(copy.string());
+    const auto window = x.wait_for_window_of(child.pid(), 30s);
+    ASSERT_TRUE(window);
+    x.request_close(*window);
+    EXPECT_EQ(child.wait_for_exit(30s), 0);
+  }
+  std::filesystem::remove_all(prefix);
 }
 
 class MainWindow : public ::testing::Test {

@@ -43,6 +43,41 @@ void LoopbackServer::serve(const std::string& path, std::string body, std::strin
   });
 }
 
+void LoopbackServer::redirect(const std::string& path, std::string location, std::chrono::milliseconds delay) {
+  server_->Get(path, [location = std::move(location), delay](const httplib::Request&, httplib::Response& response) {
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    response.status = 302;
+    response.set_header("Location", location);
+    response.set_header("Cache-Control", "no-store");
+  });
+}
+
+void LoopbackServer::collect(const std::string& path) {
+  server_->Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
+    {
+      std::scoped_lock lock(mutex_);
+      collected_[path].push_back(request.body);
+    }
+    response.status = 204;
+  });
+}
+
+std::vector<std::string> LoopbackServer::collected(const std::string& path) const {
+  std::scoped_lock lock(mutex_);
+  const auto found = collected_.find(path);
+  return found == collected_.end() ? std::vector<std::string>{} : found->second;
+}
+
+bool LoopbackServer::wait_for_collected(const std::string& path, std::size_t count,
+                                        std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (collected(path).size() >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 std::vector<std::string> LoopbackServer::requested_paths() const {
   std::scoped_lock lock(mutex_);
   return requested_;

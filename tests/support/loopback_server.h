@@ -32,6 +32,15 @@ class LoopbackServer {
   // As serve(), with further response headers (Content-Disposition, say).
   void serve(const std::string& path, std::string body, std::string content_type,
              std::vector<std::pair<std::string, std::string>> headers);
+  // Answers GET `path` with 302 Found to `location`, after `delay` (an answer
+  // that takes its time, as a slow site's would).
+  void redirect(const std::string& path, std::string location,
+                std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+  // Keeps the bodies of POSTs to `path` (a page's beacons), answered 204.
+  void collect(const std::string& path);
+  std::vector<std::string> collected(const std::string& path) const;
+  bool wait_for_collected(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) const;
+
   std::vector<std::string> requested_paths() const;
   std::size_t request_count(const std::string& path) const;
   bool wait_for_request(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) const;
@@ -43,6 +52,7 @@ class LoopbackServer {
   int port_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::string> requested_;
+  std::map<std::string, std::vector<std::string>> collected_;
 };
 
 }  // namespace nuvri::testing

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "access/locality.h"
 #include "web/ipc_message_endpoint.h"
 
 namespace nuvri {
 namespace {
 
 constexpr std::string_view kPageUrl = "shell://localhost/index.html";
+const PageDocument kSender{7, std::string(kPageUrl)};
 
 nlohmann::json message() {
   return {{"cmd", "plugin:window|title"},
@@ -21,13 +23,14 @@ nlohmann::json message() {
 }
 
 TEST(IpcMessageEndpoint, BuildsTheCallFromAPostedMessage) {
-  const auto call = read_ipc_message(message().dump(), kPageUrl);
+  const auto call = read_ipc_message(message().dump(), kSender);
   ASSERT_TRUE(call.has_value()) << call.error().message;
   EXPECT_EQ(call->command, "plugin:window|title");
   EXPECT_EQ(call->callback_id, 11u);
   EXPECT_EQ(call->error_id, 12u);
   EXPECT_EQ(call->invoke_key, "the-key");
   EXPECT_EQ(call->origin.text(), kPageUrl);
+  EXPECT_EQ(call->document, kSender) << "the reply goes to the document that posted";
   EXPECT_EQ(std::get<nlohmann::json>(call->body), nlohmann::json({{"label", "main"}}));
   ASSERT_EQ(call->headers.size(), 1u);
   EXPECT_EQ(find_header(call->headers, "x-a"), "1");
@@ -58,7 +61,7 @@ TEST(IpcMessageEndpoint, AcceptsEveryFormOfOptionalParts) {
     posted.erase("payload");
     if (c.options) posted["options"] = *c.options;
     if (c.payload) posted["payload"] = *c.payload;
-    const auto call = read_ipc_message(posted.dump(), kPageUrl);
+    const auto call = read_ipc_message(posted.dump(), kSender);
     ASSERT_TRUE(call.has_value()) << c.name << ": " << call.error().message;
     ASSERT_EQ(call->headers.size(), c.headers.size()) << c.name;
     for (const auto& header : c.headers) EXPECT_EQ(find_header(call->headers, header.name), header.value) << c.name;
@@ -69,7 +72,6 @@ TEST(IpcMessageEndpoint, AcceptsEveryFormOfOptionalParts) {
 TEST(IpcMessageEndpoint, AnswersAnUnreadableMessageWithAConsoleError) {
   struct Case {
     std::string text;
-    std::string_view page_url;
     std::string_view message_start;
   };
   const auto without = [](std::string_view key) {
@@ -83,26 +85,54 @@ TEST(IpcMessageEndpoint, AnswersAnUnreadableMessageWithAConsoleError) {
     return posted.dump();
   };
   const Case cases[] = {
-      {"{\"cmd\": 'greet'}", kPageUrl, "[json.exception.parse_error.101]"},
-      {"", kPageUrl, "[json.exception.parse_error.101]"},
-      {"[1]", kPageUrl, "invalid type: sequence, expected an ipc message object"},
-      {without("cmd"), kPageUrl, "missing field `cmd`"},
-      {with("cmd", 5), kPageUrl, "invalid type: integer `5`, expected a borrowed string at field `cmd`"},
-      {with("callback", "11"), kPageUrl, "invalid type: string \"11\", expected u32 at field `callback`"},
-      {with("callback", -1), kPageUrl, "invalid value: integer `-1`, expected u32 at field `callback`"},
-      {with("error", 4294967296), kPageUrl, "invalid value: integer `4294967296`, expected u32 at field `error`"},
-      {without("__SHELL_INVOKE_KEY__"), kPageUrl, "missing field `__SHELL_INVOKE_KEY__`"},
-      {with("options", "x"), kPageUrl, "invalid type: string \"x\", expected a map at field `options`"},
-      {with("options", {{"headers", {{"Bad Name", "v"}}}}), kPageUrl, "invalid header name"},
-      {with("options", {{"headers", {{"X-A", "line\nbreak"}}}}), kPageUrl, "invalid value for header X-A"},
-      {with("options", {{"headers", 3}}), kPageUrl, "invalid type: integer `3`, expected a map or a sequence"},
-      {message().dump(), "not a url", "the posting page's URL is not a valid URL"},
+      {"{\"cmd\": 'greet'}", "[json.exception.parse_error.101]"},
+      {"", "[json.exception.parse_error.101]"},
+      {"[1]", "invalid type: sequence, expected an ipc message object"},
+      {without("cmd"), "missing field `cmd`"},
+      {with("cmd", 5), "invalid type: integer `5`, expected a borrowed string at field `cmd`"},
+      {with("callback", "11"), "invalid type: string \"11\", expected u32 at field `callback`"},
+      {with("callback", -1), "invalid value: integer `-1`, expected u32 at field `callback`"},
+      {with("error", 4294967296), "invalid value: integer `4294967296`, expected u32 at field `error`"},
+      {without("__SHELL_INVOKE_KEY__"), "missing field `__SHELL_INVOKE_KEY__`"},
+      {with("options", "x"), "invalid type: string \"x\", expected a map at field `options`"},
+      {with("options", {{"headers", {{"Bad Name", "v"}}}}), "invalid header name"},
+      {with("options", {{"headers", {{"X-A", "line\nbreak"}}}}), "invalid value for header X-A"},
+      {with("options", {{"headers", 3}}), "invalid type: integer `3`, expected a map or a sequence"},
   };
   for (const auto& c : cases) {
-    const auto call = read_ipc_message(c.text, c.page_url);
+    const auto call = read_ipc_message(c.text, kSender);
     ASSERT_FALSE(call.has_value()) << c.text;
     EXPECT_TRUE(call.error().message.starts_with(c.message_start)) << call.error().message;
     EXPECT_EQ(call.error().script, "console.error(" + nlohmann::json(call.error().message).dump() + ")");
+  }
+}
+
+// A posted call is judged by the document that posted it, as the engine
+// names it; a sender the engine could not name is a page the shell does not
+// serve.
+TEST(IpcMessageEndpoint, JudgesACallByItsSenderDocument) {
+  struct Case {
+    std::string_view name;
+    PageDocument sender;
+    bool local;
+    std::string_view judged_by;
+  };
+  const Case cases[] = {
+      {"local document", {3, "shell://localhost/index.html"}, true, "shell://localhost/index.html"},
+      {"remote document", {4, "http://127.0.0.1:8080/redirect"}, false, "http://127.0.0.1:8080/redirect"},
+      {"remote document on a local-looking path", {5, "https://evil.example/shell://localhost/"}, false,
+       "https://evil.example/shell://localhost/"},
+      {"no document announced yet", {}, false, kUnknownSenderUrl},
+      {"opaque origin", {6, ""}, false, kUnknownSenderUrl},
+      {"not a URL", {7, "not a url"}, false, kUnknownSenderUrl},
+  };
+  const LocalityBase base{};
+  for (const auto& c : cases) {
+    const auto call = read_ipc_message(message().dump(), c.sender);
+    ASSERT_TRUE(call.has_value()) << c.name << ": " << call.error().message;
+    EXPECT_EQ(call->origin.text(), c.judged_by) << c.name;
+    EXPECT_EQ(is_local(caller_origin(call->origin, base)), c.local) << c.name;
+    EXPECT_EQ(call->document, c.sender) << c.name;
   }
 }
 

@@ -1,0 +1,185 @@
+// Loaded by the engine into each of its web processes. For every document of
+// a page's main frame it makes window.ipc, whose postMessage sends the text
+// to the shell together with the document that posted it: an id made here and
+// the document's URL, read here from the document itself. The page can call
+// postMessage but cannot change what it reports about the sender.
+//
+// User messages to the web view:
+//   "nuvri-document" (ts): a document of the main frame is now the page
+//                          (a new one, or one restored from the page cache).
+//   "nuvri-posted"  (tss): document id, document URL, the posted text.
+#include <jsc/jsc.h>
+#include <sys/random.h>
+#include <webkit2/webkit-web-extension.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kDocumentMessage = "nuvri-document";
+constexpr const char* kPostedMessage = "nuvri-posted";
+
+// Where the extension reads the document's URL: page script never runs in
+// this world, so nothing it defines stands between the read and the document.
+WebKitScriptWorld* sender_world() {
+  static WebKitScriptWorld* world = webkit_script_world_new_with_name("nuvri-sender");
+  return world;
+}
+
+// Unpredictable, so that no document can name another one.
+std::uint64_t new_document_id() {
+  std::uint64_t id = 0;
+  while (id == 0) {
+    if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) {
+      id = (static_cast<std::uint64_t>(g_random_int()) << 32) | g_random_int();
+    }
+  }
+  return id;
+}
+
+// One document of the main frame, as the native functions of its window see
+// it. The page is held weakly: a document's functions may be collected after
+// its page is gone.
+struct SenderDocument {
+  SenderDocument(WebKitWebPage* web_page, std::uint64_t document_id, std::string document_url)
+      : id(document_id), url(std::move(document_url)) {
+    g_weak_ref_init(&page, web_page);
+  }
+  ~SenderDocument() { g_weak_ref_clear(&page); }
+  SenderDocument(const SenderDocument&) = delete;
+  SenderDocument& operator=(const SenderDocument&) = delete;
+
+  GWeakRef page;
+  std::uint64_t id;
+  std::string url;
+};
+
+void free_sender_document(gpointer document) { delete static_cast<SenderDocument*>(document); }
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, ObjectUnref>;
+
+struct TextFree {
+  void operator()(gchar* text) const { g_free(text); }
+};
+using OwnedText = std::unique_ptr<gchar, TextFree>;
+
+// Handed to the engine with free_sender_document as its destroy notify.
+gpointer sender_document_data(WebKitWebPage* page, std::uint64_t id, const std::string& url) {
+  return std::make_unique<SenderDocument>(page, id, url).release();
+}
+
+void send_to_view(const SenderDocument& document, WebKitUserMessage* message) {
+  Owned<WebKitWebPage> page{static_cast<WebKitWebPage*>(g_weak_ref_get(const_cast<GWeakRef*>(&document.page)))};
+  if (!page) {
+    // Sinks and frees the floating message.
+    g_object_unref(g_object_ref_sink(message));
+    return;
+  }
+  webkit_web_page_send_message_to_view(page.get(), message, nullptr, nullptr, nullptr);
+}
+
+void announce(const SenderDocument& document) {
+  send_to_view(document, webkit_user_message_new(
+                             kDocumentMessage, g_variant_new("(ts)", document.id, document.url.c_str())));
+}
+
+// window.ipc.postMessage: only text is sent, as before.
+void post_message(JSCValue* text, gpointer data) {
+  if (!jsc_value_is_string(text)) return;
+  const auto& document = *static_cast<SenderDocument*>(data);
+  const OwnedText message{jsc_value_to_string(text)};
+  send_to_view(document, webkit_user_message_new(kPostedMessage, g_variant_new("(tss)", document.id,
+                                                                               document.url.c_str(), message.get())));
+}
+
+void announce_restored(gpointer data) { announce(*static_cast<SenderDocument*>(data)); }
+
+std::string string_at(JSCValue* array, guint index) {
+  Owned<JSCValue> item{jsc_value_object_get_property_at_index(array, index)};
+  if (!item || !jsc_value_is_string(item.get())) return {};
+  const OwnedText text{jsc_value_to_string(item.get())};
+  return text ? text.get() : "";
+}
+
+// The URL of the frame's document; empty when its origin is opaque (a
+// sandboxed document, a data: URL), which the shell judges remote.
+std::string document_url(WebKitFrame* frame) {
+  Owned<JSCContext> context{webkit_frame_get_js_context_for_script_world(frame, sender_world())};
+  if (!context) return {};
+  Owned<JSCValue> pair{jsc_context_evaluate(context.get(), "[document.URL, self.origin]", -1)};
+  if (jsc_context_get_exception(context.get()) || !pair || !jsc_value_is_array(pair.get())) {
+    jsc_context_clear_exception(context.get());
+    return {};
+  }
+  const std::string origin = string_at(pair.get(), 1);
+  if (origin.empty() || origin == "null") return {};
+  return string_at(pair.get(), 0);
+}
+
+// A document restored from the page cache gets no new window object: it says
+// again that it is the page.
+void watch_restores(WebKitFrame* frame, WebKitWebPage* page, std::uint64_t id, const std::string& url) {
+  Owned<JSCContext> context{webkit_frame_get_js_context_for_script_world(frame, sender_world())};
+  if (!context) return;
+  Owned<JSCValue> install{jsc_context_evaluate(
+      context.get(),
+      "(function (announce) {"
+      "  addEventListener('pageshow', function (event) { if (event.persisted) announce(); });"
+      "})",
+      -1)};
+  Owned<JSCValue> on_restore{jsc_value_new_function(context.get(), nullptr, G_CALLBACK(announce_restored),
+                                                    sender_document_data(page, id, url), free_sender_document,
+                                                    G_TYPE_NONE, 0)};
+  if (install && on_restore) {
+    Owned<JSCValue> done{jsc_value_function_call(install.get(), JSC_TYPE_VALUE, on_restore.get(), G_TYPE_NONE)};
+  }
+  jsc_context_clear_exception(context.get());
+}
+
+// Runs before any script of the new document, page script or the shell's.
+void define_page_globals(WebKitFrame* frame, WebKitWebPage* page, std::uint64_t id, const std::string& url) {
+  Owned<JSCContext> context{webkit_frame_get_js_context(frame)};
+  if (!context) return;
+  Owned<JSCValue> define{jsc_context_evaluate(
+      context.get(),
+      "(function (post, id) {"
+      "  Object.defineProperty(window, 'ipc', {"
+      "    value: Object.freeze({ postMessage: post }), writable: false, enumerable: false, configurable: false });"
+      "  Object.defineProperty(window, '__SHELL_DOCUMENT__', {"
+      "    value: id, writable: false, enumerable: false, configurable: false });"
+      "})",
+      -1)};
+  Owned<JSCValue> post{jsc_value_new_function(context.get(), "postMessage", G_CALLBACK(post_message),
+                                              sender_document_data(page, id, url), free_sender_document, G_TYPE_NONE,
+                                              1, JSC_TYPE_VALUE)};
+  const std::string id_text = std::to_string(id);
+  if (define && post) {
+    Owned<JSCValue> done{
+        jsc_value_function_call(define.get(), JSC_TYPE_VALUE, post.get(), G_TYPE_STRING, id_text.c_str(), G_TYPE_NONE)};
+  }
+  jsc_context_clear_exception(context.get());
+}
+
+void on_window_object_cleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
+  // Frames inside the page get no window.ipc: a call from one is never made.
+  if (!webkit_frame_is_main_frame(frame)) return;
+  const std::uint64_t id = new_document_id();
+  const std::string url = document_url(frame);
+  define_page_globals(frame, page, id, url);
+  watch_restores(frame, page, id, url);
+  const SenderDocument document{page, id, url};
+  announce(document);
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension*) {
+  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
+                   nullptr);
+}
