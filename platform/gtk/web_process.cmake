@@ -15,7 +15,8 @@ target_link_options(nuvri_web_process PRIVATE -fno-sanitize=all)
 target_link_libraries(nuvri_web_process PRIVATE PkgConfig::WEB_EXTENSION nuvri_warnings)
 get_target_property(web_extension_includes PkgConfig::WEB_EXTENSION INTERFACE_INCLUDE_DIRECTORIES)
 target_include_directories(nuvri_web_process SYSTEM PRIVATE ${web_extension_includes})
-install(TARGETS nuvri_web_process LIBRARY DESTINATION ${NUVRI_WEB_PROCESS_INSTALL_DIR})
+# Shared by every package kind, as the desktop data is.
+install(TARGETS nuvri_web_process LIBRARY DESTINATION ${NUVRI_WEB_PROCESS_INSTALL_DIR} COMPONENT data)
 
 # Where the shell finds it: beside the build tree's programs, or relative to
 # an installed program.
