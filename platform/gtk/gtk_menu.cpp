@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/common/menu_filter.h"
+#include "platform/common/menu_windows.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_window.h"
@@ -20,29 +22,18 @@ namespace nuvri::platform {
 namespace gtk {
 namespace {
 
-using SharedHandler = std::shared_ptr<const MenuActivationHandler>;
+using SharedHandler = SharedMenuHandler;
 
-// Windows alive right now, in creation order: the targets of the
-// application-wide actions and of the application's menu.
-std::vector<GtkShellWindow*>& live_windows() {
-  static std::vector<GtkShellWindow*> windows;
+MenuWindows<GtkShellWindow>& menu_windows() {
+  static MenuWindows<GtkShellWindow> windows;
   return windows;
 }
 
-bool is_live(const GtkShellWindow* window) {
-  const auto& windows = live_windows();
-  return window && std::find(windows.begin(), windows.end(), window) != windows.end();
-}
+const std::vector<GtkShellWindow*>& live_windows() { return menu_windows().windows(); }
 
-struct ApplicationMenu {
-  MenuDescription menu;
-  SharedHandler on_activate;
-};
-
-std::optional<ApplicationMenu>& application_menu_slot() {
-  static std::optional<ApplicationMenu> menu;
-  return menu;
-}
+// Every window carries its own menu bar, and this desktop has no Services
+// menu and no hiding of other applications.
+constexpr DesktopMenuTraits desktop_menus{};
 
 // Weak pointers, cleared by GObject when the widgets go.
 GtkWidget* shown_about_panel = nullptr;
@@ -264,7 +255,7 @@ struct ItemBinding {
 
 void on_item_activate(GtkMenuItem* item, gpointer data) {
   const auto* binding = static_cast<const ItemBinding*>(data);
-  GtkShellWindow* window = is_live(binding->window) ? binding->window : nullptr;
+  GtkShellWindow* window = menu_windows().contains(binding->window) ? binding->window : nullptr;
   if (binding->action != MenuAction::none) {
     perform(binding->action, window, binding->about);
     return;
@@ -281,25 +272,6 @@ struct BuildContext {
   GtkAccelGroup* accelerators = nullptr;
   SharedHandler on_activate;
 };
-
-bool shown_here(const MenuEntry& entry) {
-  // The system fills the Services menu and hides other applications; this
-  // desktop does neither, so the items are left out.
-  return entry.action != MenuAction::services && entry.action != MenuAction::hide_others;
-}
-
-// The entries that are shown, without separators at either end or twice in a row.
-std::vector<const MenuEntry*> shown_entries(const std::vector<MenuEntry>& entries) {
-  std::vector<const MenuEntry*> shown;
-  for (const MenuEntry& entry : entries) {
-    if (!shown_here(entry)) continue;
-    const bool separator = entry.kind == MenuEntryKind::separator;
-    if (separator && (shown.empty() || shown.back()->kind == MenuEntryKind::separator)) continue;
-    shown.push_back(&entry);
-  }
-  while (!shown.empty() && shown.back()->kind == MenuEntryKind::separator) shown.pop_back();
-  return shown;
-}
 
 GtkWidget* labelled_item(const MenuEntry& entry, const std::string& text) {
   if (entry.kind == MenuEntryKind::check) return gtk_check_menu_item_new_with_mnemonic(text.c_str());
@@ -372,7 +344,7 @@ GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
 }
 
 void append_entries(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, const BuildContext& context) {
-  for (const MenuEntry* entry : shown_entries(entries)) gtk_menu_shell_append(shell, build_entry(*entry, context));
+  for (const MenuEntry* entry : shown_entries(entries, desktop_menus)) gtk_menu_shell_append(shell, build_entry(*entry, context));
 }
 
 // A press "now" for popping up from a command, which has no input event of
@@ -512,14 +484,15 @@ void GtkShellWindow::set_menu_bar(MenuDescription menu, MenuActivationHandler on
 }
 
 void GtkShellWindow::show_application_menu() {
-  if (!is_live(this)) live_windows().push_back(this);
+  menu_windows().add(this);
   if (own_menu_bar_) return;
-  if (const auto& application = application_menu_slot()) show_menu_bar(application->menu, application->on_activate);
+  if (const auto& application = menu_windows().application_menu()) {
+    show_menu_bar(application->menu, application->on_activate);
+  }
 }
 
 void GtkShellWindow::forget_menus() {
-  auto& windows = live_windows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  menu_windows().remove(this);
   if (accelerators_ && window_) gtk_window_remove_accel_group(GTK_WINDOW(window_), accelerators_);
   accelerators_ = nullptr;  // the bar's own, gone with it
 }
@@ -563,12 +536,11 @@ bool GtkShellWindow::popup_menu(MenuDescription menu, std::optional<LogicalPosit
 }  // namespace gtk
 
 void set_application_menu(MenuDescription menu, MenuActivationHandler on_activate) {
-  gtk::application_menu_slot() = gtk::ApplicationMenu{
-      std::move(menu), std::make_shared<const MenuActivationHandler>(std::move(on_activate))};
+  gtk::menu_windows().set_application_menu(std::move(menu), std::move(on_activate));
   for (gtk::GtkShellWindow* window : gtk::live_windows()) window->show_application_menu();
 }
 
-void clear_application_menu() { gtk::application_menu_slot().reset(); }
+void clear_application_menu() { gtk::menu_windows().clear_application_menu(); }
 
 std::string application_name() {
   const char* name = g_get_application_name();
