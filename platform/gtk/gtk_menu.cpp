@@ -22,8 +22,6 @@ namespace nuvri::platform {
 namespace gtk {
 namespace {
 
-using SharedHandler = SharedMenuHandler;
-
 MenuWindows<GtkShellWindow>& menu_windows() {
   static MenuWindows<GtkShellWindow> windows;
   return windows;
@@ -31,8 +29,8 @@ MenuWindows<GtkShellWindow>& menu_windows() {
 
 const std::vector<GtkShellWindow*>& live_windows() { return menu_windows().windows(); }
 
-// Every window carries its own menu bar, and this desktop has no Services
-// menu and no hiding of other applications.
+// No desktop here fills a Services menu or hides the other applications, so
+// those items are left out.
 constexpr DesktopMenuTraits desktop_menus{};
 
 // Weak pointers, cleared by GObject when the widgets go.
@@ -250,7 +248,7 @@ struct ItemBinding {
   std::uint64_t token = 0;
   GtkShellWindow* window = nullptr;  // checked against the live windows before use
   std::string window_label;
-  SharedHandler on_activate;
+  SharedMenuHandler on_activate;
 };
 
 void on_item_activate(GtkMenuItem* item, gpointer data) {
@@ -270,7 +268,7 @@ void free_binding(gpointer data, GClosure*) { std::unique_ptr<ItemBinding>{stati
 struct BuildContext {
   GtkShellWindow* window = nullptr;
   GtkAccelGroup* accelerators = nullptr;
-  SharedHandler on_activate;
+  SharedMenuHandler on_activate;
 };
 
 GtkWidget* labelled_item(const MenuEntry& entry, const std::string& text) {
@@ -444,7 +442,7 @@ int GtkShellWindow::menu_bar_height() const {
   return natural;
 }
 
-void GtkShellWindow::show_menu_bar(const MenuDescription& menu, SharedHandler on_activate) {
+void GtkShellWindow::show_menu_bar(const MenuDescription& menu, SharedMenuHandler on_activate) {
   if (!window_ || !box_) return;
   const int height_before = menu_bar_height();
   if (accelerators_) gtk_window_remove_accel_group(GTK_WINDOW(window_), accelerators_);
