@@ -138,7 +138,15 @@ enum class WindowEventKind {
   resized,
   scale_factor_changed,
   theme_changed,
-  // Native file drags over the web view, taken by the shell (dragDropEnabled).
+  // Native file drags over the web view, taken by the shell (dragDropEnabled);
+  // the engine never sees them, so the page's own drop handlers get nothing.
+  // One drag at a time, reported as: one drag_enter, with the paths of the
+  // dragged local files (anything that is not a local file has no path, so
+  // the list may be empty); a drag_over for each move after it; then exactly
+  // one drag_drop (the paths again) or one drag_leave. A drop with no move
+  // before it is a drag_enter then a drag_drop; a leave the toolkit reports
+  // just ahead of a drop is no leave. No drag_leave without a drag_enter.
+  // Positions are physical pixels from the web view's top left corner.
   drag_enter,
   drag_over,
   drag_drop,
@@ -159,12 +167,21 @@ using WindowEventHandler = std::function<void(const WindowEvent&)>;
 
 // The result of evaluating a script: the JSON text of its completion value,
 // or the text of the exception it threw.
+//
+// The completion value comes as JSON.stringify would write it, except that
+// undefined (and any value JSON has no text for) is "null". A script that
+// throws, or a promise that rejects, is the error, with the exception's
+// message. `on_result` is called exactly once, on the main thread, after the
+// evaluating call has returned; only a web view that is gone (its window
+// destroyed) answers at once, with the error "the web view is gone".
 using EvaluationResult = std::expected<std::string, std::string>;
 
 class WebView {
  public:
   virtual ~WebView() = default;
   virtual const std::string& label() const = 0;
+  // Runs the script in the main frame's current document, not waiting for it;
+  // nothing happens once the web view is gone.
   virtual void evaluate(std::string_view script) = 0;
   virtual void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) = 0;
   // Runs `function_body` as the body of an async function and reports the
@@ -179,7 +196,8 @@ class WebView {
   // Evaluates `script` only if `document` is still the one in the main
   // frame: what was meant for a document never runs in its successor.
   virtual void evaluate_in(const PageDocument& document, std::string_view script) = 0;
-  // As above, with the result; an error when the document is no longer there.
+  // As above, with the result; when the document is no longer there the
+  // error "the document is gone" is answered at once.
   virtual void evaluate_in(const PageDocument& document, std::string_view script,
                            std::function<void(EvaluationResult)> on_result) = 0;
   virtual void load(std::string_view url) = 0;

@@ -27,7 +27,8 @@ class ShellBuilder {
   ShellBuilder& set_command_handler(ApplicationCommands handler);
 
   // Builds the application on the calling (main) thread. The desktop factory
-  // connects to the windowing system; tests pass a fake.
+  // connects to the windowing system; the shell's unit tests pass the fake
+  // desktop of platform/fake.
   std::expected<std::unique_ptr<ShellApp>, std::string> build(AppContext context, const DesktopFactory& desktop) &&;
 
  private:

@@ -4,8 +4,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
-#include <filesystem>
-
+#include "platform/common/launch_arguments.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/launcher.h"
 #include "web/opener_targets.h"
@@ -25,19 +24,6 @@ std::expected<std::string, std::string> find_on_path(std::string_view program) {
   GCharPtr found{g_find_program_in_path(std::string(program).c_str())};
   if (!found) return std::unexpected("cannot find the program \"" + std::string(program) + "\" on PATH");
   return std::string(found.get());
-}
-
-std::vector<std::string> command_line(std::string program, const LaunchTarget& target) {
-  std::vector<std::string> line{std::move(program)};
-  if (!target.text.starts_with('-')) {
-    line.push_back(target.text);
-  } else if (target.kind == LaunchTargetKind::path) {
-    line.push_back("./" + target.text);
-  } else {
-    line.push_back("--");
-    line.push_back(target.text);
-  }
-  return line;
 }
 
 // GLib takes a NULL-terminated array of mutable C strings.
@@ -110,13 +96,13 @@ std::expected<void, std::string> show_items(std::span<const std::string> paths) 
 std::expected<void, std::string> open_with_default_application(const LaunchTarget& target) {
   auto launcher = find_on_path(default_launcher);
   if (!launcher) return std::unexpected(std::move(launcher.error()));
-  return spawn_detached(command_line(std::move(*launcher), target));
+  return spawn_detached(launch_command_line(std::move(*launcher), target));
 }
 
 std::expected<WaitedLaunch, std::string> open_with_program(std::string_view program, const LaunchTarget& target) {
   auto found = find_on_path(program);
   if (!found) return std::unexpected(std::move(found.error()));
-  WaitedLaunch launch{.command_line = command_line(std::move(*found), target), .wait_status = 0};
+  WaitedLaunch launch{.command_line = launch_command_line(std::move(*found), target), .wait_status = 0};
   std::vector<std::string> line = launch.command_line;
   std::vector<char*> argv = argv_of(line);
   GError* raw_error = nullptr;
@@ -130,9 +116,8 @@ std::expected<WaitedLaunch, std::string> open_with_program(std::string_view prog
 std::expected<void, std::string> reveal_in_file_manager(std::span<const std::string> canonical_paths) {
   if (show_items(canonical_paths)) return {};
   // No file manager took the request: its folder is the next best thing.
-  if (canonical_paths.empty()) return {};
-  const std::string folder = std::filesystem::path(canonical_paths.front()).parent_path().string();
-  return open_with_default_application({.kind = LaunchTargetKind::path, .text = folder});
+  const auto folder = reveal_fallback(canonical_paths);
+  return folder ? open_with_default_application(*folder) : std::expected<void, std::string>{};
 }
 
 }  // namespace nuvri::platform

@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/common/menu_filter.h"
+#include "platform/common/menu_windows.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_event_loop.h"
@@ -21,29 +23,16 @@ namespace nuvri::platform {
 namespace gtk {
 namespace {
 
-using SharedHandler = std::shared_ptr<const MenuActivationHandler>;
-
-// Windows alive right now, in creation order: the targets of the
-// application-wide actions and of the application's menu.
-std::vector<GtkShellWindow*>& live_windows() {
-  static std::vector<GtkShellWindow*> windows;
+MenuWindows<GtkShellWindow>& menu_windows() {
+  static MenuWindows<GtkShellWindow> windows;
   return windows;
 }
 
-bool is_live(const GtkShellWindow* window) {
-  const auto& windows = live_windows();
-  return window && std::find(windows.begin(), windows.end(), window) != windows.end();
-}
+const std::vector<GtkShellWindow*>& live_windows() { return menu_windows().windows(); }
 
-struct ApplicationMenu {
-  MenuDescription menu;
-  SharedHandler on_activate;
-};
-
-std::optional<ApplicationMenu>& application_menu_slot() {
-  static std::optional<ApplicationMenu> menu;
-  return menu;
-}
+// No desktop here fills a Services menu or hides the other applications, so
+// those items are left out.
+constexpr DesktopMenuTraits desktop_menus{};
 
 // Weak pointers, cleared by GObject when the widgets go.
 GtkWidget* shown_about_panel = nullptr;
@@ -266,12 +255,12 @@ struct ItemBinding {
   std::uint64_t token = 0;
   GtkShellWindow* window = nullptr;  // checked against the live windows before use
   std::string window_label;
-  SharedHandler on_activate;
+  SharedMenuHandler on_activate;
 };
 
 void on_item_activate(GtkMenuItem* item, gpointer data) {
   const auto* binding = static_cast<const ItemBinding*>(data);
-  GtkShellWindow* window = is_live(binding->window) ? binding->window : nullptr;
+  GtkShellWindow* window = menu_windows().contains(binding->window) ? binding->window : nullptr;
   if (binding->action != MenuAction::none) {
     perform(binding->action, window, binding->about);
     return;
@@ -286,32 +275,9 @@ void free_binding(gpointer data, GClosure*) { std::unique_ptr<ItemBinding>{stati
 struct BuildContext {
   GtkShellWindow* window = nullptr;
   GtkAccelGroup* accelerators = nullptr;
-  SharedHandler on_activate;
+  SharedMenuHandler on_activate;
   bool on_bar = false;  // building the bar's own titles, not a menu's items
 };
-
-bool shown_here(const MenuEntry& entry, bool on_bar) {
-  // The system fills the Services menu and hides other applications; this
-  // desktop does neither, so the items are left out.
-  if (entry.action == MenuAction::services || entry.action == MenuAction::hide_others) return false;
-  // On macOS the system fills the Help menu; here an empty menu on the bar
-  // would open as a dead end. It stays in the description, so it comes back
-  // once a page gives it items.
-  return !(on_bar && entry.kind == MenuEntryKind::submenu && entry.items.empty());
-}
-
-// The entries that are shown, without separators at either end or twice in a row.
-std::vector<const MenuEntry*> shown_entries(const std::vector<MenuEntry>& entries, bool on_bar) {
-  std::vector<const MenuEntry*> shown;
-  for (const MenuEntry& entry : entries) {
-    if (!shown_here(entry, on_bar)) continue;
-    const bool separator = entry.kind == MenuEntryKind::separator;
-    if (separator && (shown.empty() || shown.back()->kind == MenuEntryKind::separator)) continue;
-    shown.push_back(&entry);
-  }
-  while (!shown.empty() && shown.back()->kind == MenuEntryKind::separator) shown.pop_back();
-  return shown;
-}
 
 bool has_mnemonic_marker(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -401,7 +367,7 @@ GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
 }
 
 void append_entries(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, const BuildContext& context) {
-  for (const MenuEntry* entry : shown_entries(entries, context.on_bar)) {
+  for (const MenuEntry* entry : shown_entries(entries, desktop_menus, context.on_bar)) {
     gtk_menu_shell_append(shell, build_entry(*entry, context));
   }
 }
@@ -503,7 +469,7 @@ int GtkShellWindow::menu_bar_height() const {
   return natural;
 }
 
-void GtkShellWindow::show_menu_bar(const MenuDescription& menu, SharedHandler on_activate) {
+void GtkShellWindow::show_menu_bar(const MenuDescription& menu, SharedMenuHandler on_activate) {
   if (!window_ || !box_) return;
   const int height_before = menu_bar_height();
   if (accelerators_) gtk_window_remove_accel_group(GTK_WINDOW(window_), accelerators_);
@@ -544,14 +510,15 @@ void GtkShellWindow::set_menu_bar(MenuDescription menu, MenuActivationHandler on
 }
 
 void GtkShellWindow::show_application_menu() {
-  if (!is_live(this)) live_windows().push_back(this);
+  menu_windows().add(this);
   if (own_menu_bar_) return;
-  if (const auto& application = application_menu_slot()) show_menu_bar(application->menu, application->on_activate);
+  if (const auto& application = menu_windows().application_menu()) {
+    show_menu_bar(application->menu, application->on_activate);
+  }
 }
 
 void GtkShellWindow::forget_menus() {
-  auto& windows = live_windows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  menu_windows().remove(this);
   if (accelerators_ && window_) gtk_window_remove_accel_group(GTK_WINDOW(window_), accelerators_);
   accelerators_ = nullptr;  // the bar's own, gone with it
 }
@@ -597,12 +564,11 @@ bool GtkShellWindow::popup_menu(MenuDescription menu, std::optional<LogicalPosit
 }  // namespace gtk
 
 void set_application_menu(MenuDescription menu, MenuActivationHandler on_activate) {
-  gtk::application_menu_slot() = gtk::ApplicationMenu{
-      std::move(menu), std::make_shared<const MenuActivationHandler>(std::move(on_activate))};
+  gtk::menu_windows().set_application_menu(std::move(menu), std::move(on_activate));
   for (gtk::GtkShellWindow* window : gtk::live_windows()) window->show_application_menu();
 }
 
-void clear_application_menu() { gtk::application_menu_slot().reset(); }
+void clear_application_menu() { gtk::menu_windows().clear_application_menu(); }
 
 std::string application_name() {
   const char* name = g_get_application_name();

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/common/request_policies.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace nuvri::platform::gtk {
@@ -14,58 +16,45 @@ namespace {
 
 // --- Navigation, new windows, downloads -------------------------------------
 
-// A modified or middle click on a link is how a user asks for the link in a
-// new window; the shell opens none, so such a click leaves the page alone
-// rather than turning into an ordinary navigation.
-bool asks_for_new_window(WebKitNavigationAction* action) {
-  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return false;
+NavigationRequest navigation_request(WebKitNavigationAction* action) {
   const guint modifiers = webkit_navigation_action_get_modifiers(action);
-  const bool modified = (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0;
-  return modified || webkit_navigation_action_get_mouse_button(action) == 2;
+  return {
+      .link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+      .modified = (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0,
+      .mouse_button = webkit_navigation_action_get_mouse_button(action),
+  };
 }
 
-bool is_attachment(WebKitURIResponse* response) {
-  SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
-  if (!headers) return false;
+PolicyAnswer answer_response(WebKitResponsePolicyDecision* decision) {
+  SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(decision));
   char* disposition = nullptr;
-  if (!soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) return false;
-  const GCharPtr owned{disposition};
-  return g_ascii_strcasecmp(owned.get(), "attachment") == 0;
+  const bool has_disposition = headers && soup_message_headers_get_content_disposition(headers, &disposition, nullptr);
+  const GCharPtr owned{has_disposition ? disposition : nullptr};
+  return decide_response({
+      .displayable = webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE,
+      .disposition = owned ? std::optional<std::string_view>(owned.get()) : std::nullopt,
+  });
 }
 
-// Only what the view can show is shown. Everything else (an attachment, a
-// type the engine cannot display) is ignored rather than used: using it would
-// either start a download or fail the load and put the engine's error text in
-// place of the page, and the page that was there is meant to stay.
-bool shows_in_place(WebKitResponsePolicyDecision* decision) {
-  return webkit_response_policy_decision_is_mime_type_supported(decision) &&
-         !is_attachment(webkit_response_policy_decision_get_response(decision));
+void carry_out(WebKitPolicyDecision* decision, PolicyAnswer answer) {
+  if (answer == PolicyAnswer::use) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   switch (type) {
-    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-      WebKitNavigationAction* action =
-          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      if (asks_for_new_window(action)) {
-        webkit_policy_decision_ignore(decision);
-      } else {
-        // Pages may go anywhere; each new page is judged by its own URL
-        // when it calls the bridge.
-        webkit_policy_decision_use(decision);
-      }
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+      carry_out(decision, decide_navigation(navigation_request(webkit_navigation_policy_decision_get_navigation_action(
+                              WEBKIT_NAVIGATION_POLICY_DECISION(decision)))));
       return TRUE;
-    }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-      // Ignoring it is what makes window.open return null.
-      webkit_policy_decision_ignore(decision);
+      carry_out(decision, decide_new_window());
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      if (shows_in_place(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
-        webkit_policy_decision_use(decision);
-      } else {
-        webkit_policy_decision_ignore(decision);
-      }
+      carry_out(decision, answer_response(WEBKIT_RESPONSE_POLICY_DECISION(decision)));
       return TRUE;
   }
   return FALSE;
@@ -74,15 +63,15 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // Reached only if a new-window decision above was somehow let through.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-// Nothing is ever saved. Whatever the engine turns into a download despite
-// the decisions above (a link with the download attribute is one) is
-// stopped before it has a destination, so no file is created.
+// A refused download gets no destination either, not even the engine's
+// default Downloads folder.
 gboolean on_decide_destination(WebKitDownload* download, gchar*, gpointer) {
   webkit_download_cancel(download);
   return TRUE;  // keeps the engine's handler from choosing the Downloads folder
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  if (decide_download() == PolicyAnswer::use) return;
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
   webkit_download_cancel(download);
 }
@@ -95,21 +84,20 @@ void refuse_downloads_once(WebKitWebContext* context) {
 
 // --- Script dialogs ---------------------------------------------------------
 
-// Handled without showing anything: alert returns as if OK was pressed,
-// confirm is left unconfirmed (false) and prompt gets no text (null). A
-// before-unload question is answered "leave", since the shell lets every
-// navigation go ahead.
-gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+ScriptDialogKind dialog_kind(WebKitScriptDialog* dialog) {
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
-    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
-      break;
-    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-      break;
-    case WEBKIT_SCRIPT_DIALOG_ALERT:
-    case WEBKIT_SCRIPT_DIALOG_PROMPT:
-      break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: return ScriptDialogKind::before_unload;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: return ScriptDialogKind::confirm;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT: return ScriptDialogKind::prompt;
+    case WEBKIT_SCRIPT_DIALOG_ALERT: break;
+  }
+  return ScriptDialogKind::alert;
+}
+
+// Returning TRUE shows nothing: a prompt left alone returns null.
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  if (const auto confirmed = answer_script_dialog(dialog_kind(dialog)).confirmed) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, *confirmed);
   }
   return TRUE;
 }
@@ -125,25 +113,11 @@ constexpr const char* kDocumentUrlKey = "nuvri-document-url";
 // Set on a dialog opened for a request of the view's current document.
 constexpr const char* kAskingViewKey = "nuvri-asking-view";
 
-// "scheme://host[:port]" of the document in the view, as the user would
-// recognise it.
+// The origin of the document in the view (not the view's URI, which moves
+// ahead of the document during a navigation), as the user would recognise it.
 std::string origin_of(WebKitWebView* view) {
   const auto* uri = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kDocumentUrlKey));
-  if (!uri || !*uri) return "This page";
-  const std::unique_ptr<GUri, decltype(&g_uri_unref)> owned{uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr,
-                                                            &g_uri_unref};
-  GUri* parsed = owned.get();
-  if (!parsed) return "This page";
-  std::string origin = g_uri_get_scheme(parsed);
-  origin += "://";
-  const char* host = g_uri_get_host(parsed);
-  if (host && std::string_view(host).find(':') != std::string_view::npos) {
-    origin = origin + "[" + host + "]";
-  } else if (host) {
-    origin += host;
-  }
-  if (const int port = g_uri_get_port(parsed); port != -1) origin += ":" + std::to_string(port);
-  return origin;
+  return platform::origin_of(uri ? uri : "");
 }
 
 // --- Dialogs that answer an engine request --------------------------------

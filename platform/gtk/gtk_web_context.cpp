@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/common/pending_request.h"
+#include "platform/common/website_data.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace nuvri::platform::gtk {
@@ -89,35 +91,13 @@ void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
   webkit_uri_scheme_request_finish_with_response(request, reply.get());
 }
 
-// Keeps the engine's request alive until it is answered. The last reference
-// is always dropped on the main thread, whichever thread lets go of it. An
-// answer given on the main thread (a command that replies at once) finishes
-// the request there and then: waiting for the next turn of the loop is a
-// measurable part of a round trip.
-class PendingRequest {
- public:
-  PendingRequest(EventLoop& loop, WebKitURISchemeRequest* request)
-      : loop_(loop), request_(GObjectPtr<WebKitURISchemeRequest>::retain(request)) {}
-  PendingRequest(const PendingRequest&) = delete;
-  PendingRequest& operator=(const PendingRequest&) = delete;
-  ~PendingRequest() {
-    if (request_ && !loop_.on_main_thread()) loop_.post([request = std::move(request_)] {});
-  }
-  void answer(HttpResponse response) {
-    if (!request_) return;
-    if (loop_.on_main_thread()) {
-      finish_request(std::exchange(request_, {}).get(), std::move(response));
-      return;
-    }
-    loop_.post([request = std::move(request_), response = std::move(response)]() mutable {
-      finish_request(request.get(), std::move(response));
-    });
-  }
+using RequestHandle = GObjectPtr<WebKitURISchemeRequest>;
 
- private:
-  EventLoop& loop_;
-  GObjectPtr<WebKitURISchemeRequest> request_;
-};
+void finish_held_request(RequestHandle& request, HttpResponse response) {
+  finish_request(request.get(), std::move(response));
+}
+
+using HeldRequest = PendingRequest<RequestHandle, decltype(&finish_held_request)>;
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   const auto& table = scheme_table();
@@ -139,7 +119,8 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
       .headers = request_headers(request),
       .body = request_body(request),
   };
-  auto pending = std::make_shared<PendingRequest>(*route->loop, request);
+  auto pending =
+      std::make_shared<HeldRequest>(*route->loop, RequestHandle::retain(request), &finish_held_request);
   route->handler(route->label, std::move(plain),
                  [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
@@ -150,9 +131,9 @@ WebKitWebContext* shared_web_context() {
   static WebKitWebContext* context = [] {
     WebKitWebContext* made = webkit_web_context_get_default();
     WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(made);
-    // The engine keeps cookies in memory unless told where to store them.
-    GCharPtr cookies{g_build_filename(g_get_user_data_dir(), g_get_prgname(), "cookies.sqlite", nullptr)};
-    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data), cookies.get(),
+    const char* program = g_get_prgname();
+    const std::string cookies = cookie_store_path(g_get_user_data_dir(), program ? program : "").string();
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data), cookies.c_str(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     return made;
   }();

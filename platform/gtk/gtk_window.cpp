@@ -266,14 +266,7 @@ gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpoi
   const PhysicalPosition position{event->x * scale, event->y * scale};
   const PhysicalSize size{to_physical(event->width, scale),
                           to_physical(event->height - window->menu_bar_height(), scale)};
-  if (position != window->last_position_) {
-    window->last_position_ = position;
-    window->emit({.kind = WindowEventKind::moved, .position = position});
-  }
-  if (size != window->last_size_) {
-    window->last_size_ = size;
-    window->emit({.kind = WindowEventKind::resized, .size = size});
-  }
+  for (const WindowEvent& change : window->geometry_.report(position, size)) window->emit(change);
   return FALSE;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/common/geometry_reports.h"
 #include "platform/gtk/gtk_drag.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/platform.h"
@@ -87,8 +88,7 @@ class GtkShellWindow final : public Window {
   GtkAccelGroup* accelerators_ = nullptr;  // the bar's, added to the window
   bool own_menu_bar_ = false;
   std::unique_ptr<GtkFileDrops> file_drops_;  // with dragDropEnabled
-  PhysicalPosition last_position_;
-  PhysicalSize last_size_;
+  GeometryReports geometry_;
 };
 
 }  // namespace nuvri::platform::gtk

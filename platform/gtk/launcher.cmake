@@ -1,5 +1,5 @@
 # Opening URLs and paths with other programs, and revealing files.
-target_sources(nuvri_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gtk_launcher.cpp)
+target_sources(nuvri_platform_gtk PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gtk_launcher.cpp)
 
 # A stand-in file manager on a private session bus, for the end-to-end tests.
 if(NUVRI_BUILD_TESTS)

@@ -1,6 +1,6 @@
 # What the web view does with a page's requests (navigation, new windows,
 # downloads, dialogs, permissions, file inputs) and with drags over it.
-target_sources(nuvri_platform PRIVATE
+target_sources(nuvri_platform_gtk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/gtk_request_policies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gtk_drag.cpp)
 
@@ -14,6 +14,6 @@ if(NUVRI_BUILD_TESTS)
   # What the end-to-end tests ask of the toolkit itself (dialogs, where the
   # web view is on the screen), behind a header that names no toolkit type.
   add_library(nuvri_gtk_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/toolkit_probe.cpp)
-  target_link_libraries(nuvri_gtk_testing PUBLIC nuvri_platform PRIVATE PkgConfig::GTK_WEBKIT nuvri_warnings)
+  target_link_libraries(nuvri_gtk_testing PUBLIC nuvri_platform_gtk PRIVATE PkgConfig::GTK_WEBKIT nuvri_warnings)
   target_include_directories(nuvri_gtk_testing SYSTEM PRIVATE ${drag_source_includes})
 endif()

@@ -20,10 +20,10 @@ install(TARGETS nuvri_web_process LIBRARY DESTINATION ${NUVRI_WEB_PROCESS_INSTAL
 
 # Where the shell finds it: beside the build tree's programs, or relative to
 # an installed program.
-target_sources(nuvri_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gtk_web_process_module.cpp)
+target_sources(nuvri_platform_gtk PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gtk_web_process_module.cpp)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/gtk_web_process_module.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   "NUVRI_BUILD_TREE=\"${PROJECT_BINARY_DIR}\""
   "NUVRI_BUILD_WEB_PROCESS_DIR=\"${NUVRI_WEB_PROCESS_DIR}\""
   "NUVRI_INSTALLED_WEB_PROCESS_DIR=\"${NUVRI_WEB_PROCESS_INSTALL_DIR}\"")
 # Programs that make a desktop need the module built.
-add_dependencies(nuvri_platform nuvri_web_process)
+add_dependencies(nuvri_platform_gtk nuvri_web_process)
