@@ -52,9 +52,36 @@ std::optional<FileChooserShown> visible_file_chooser() {
   };
 }
 
-bool show_folder_in_file_chooser(const std::filesystem::path& folder) {
+bool select_in_file_chooser(const std::vector<std::filesystem::path>& files) {
   GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
-  return dialog && gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.c_str());
+  if (!dialog) return false;
+  // The chooser keeps the selection of a folder it has not listed yet and
+  // applies it once the listing is in.
+  gtk_file_chooser_unselect_all(GTK_FILE_CHOOSER(dialog));
+  for (const std::filesystem::path& file : files) gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(dialog), file.c_str());
+  return true;
+}
+
+std::vector<std::filesystem::path> file_chooser_selection() {
+  std::vector<std::filesystem::path> selected;
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  if (!dialog) return selected;
+  GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+  for (GSList* item = names; item; item = item->next) {
+    const gtk::GCharPtr name{static_cast<char*>(item->data)};
+    if (name) selected.emplace_back(name.get());
+  }
+  g_slist_free(names);
+  return selected;
+}
+
+bool press_file_chooser_open() {
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  if (!dialog) return false;
+  GtkWidget* open = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  if (!open || !GTK_IS_BUTTON(open)) return false;
+  gtk_button_clicked(GTK_BUTTON(open));
+  return true;
 }
 
 std::optional<MessageDialogShown> visible_message_dialog() {
