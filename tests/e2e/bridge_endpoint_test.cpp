@@ -168,7 +168,14 @@ TEST_F(IpcEndpoint, DropsACallWithAWrongKeyWithOneLineOnStandardError) {
       .then(note('fetch settled'), note('fetch failed'));
     return null;
   )js");
-  harness_->pump_for(std::chrono::milliseconds(500));
+  const std::string line = std::string(kInvalidInvokeKeyLine) + "\n";
+  // The line is written when the call is dropped, at the end of the work on
+  // it; a script round trip after it lets anything sent meanwhile arrive.
+  const auto wrote_line = [&line](const StderrCapture& capture) {
+    return [&line, &capture] { return capture.text().find(line) != std::string::npos; };
+  };
+  EXPECT_TRUE(harness_->pump_until(wrote_line(scheme_capture), std::chrono::seconds(10)));
+  harness_->eval("return null;");
   const std::string scheme_stderr = scheme_capture.finish();
 
   StderrCapture message_capture;
@@ -180,10 +187,10 @@ TEST_F(IpcEndpoint, DropsACallWithAWrongKeyWithOneLineOnStandardError) {
         error: internals.transformCallback(note('message error'), true)}));
     return null;
   )js");
-  harness_->pump_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(harness_->pump_until(wrote_line(message_capture), std::chrono::seconds(10)));
+  harness_->eval("return null;");
   const std::string message_stderr = message_capture.finish();
 
-  const std::string line = std::string(kInvalidInvokeKeyLine) + "\n";
   EXPECT_EQ(scheme_stderr, line);
   EXPECT_EQ(message_stderr, line);
   EXPECT_EQ(harness_->eval("return window.outcomes;"), json::array()) << "no reply of any kind";
