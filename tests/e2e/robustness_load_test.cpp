@@ -123,7 +123,11 @@ TEST(RobustnessLoad, RepliesThatArriveAfterAReloadFindNoCallbackAndOnlyWarn) {
     const json count = harness.eval("return window.warnings.length;");
     return count.is_number() && count.get<int>() >= kCalls;
   })) << harness.eval("return window.warnings;");
-  harness.pump_for(200ms);
+  // The new page's calls are its own and still answered. The answer is run
+  // in the page after every late reply was (the shell's loop keeps their
+  // order), so no further warning can come after it.
+  EXPECT_EQ(harness.eval("return await window.__SHELL_INTERNALS__.invoke('greet', {name: 'after'});"),
+            "Hello, after! You've been greeted from C++!");
   const json warnings = harness.eval("return window.warnings;");
   ASSERT_EQ(warnings.size(), static_cast<std::size_t>(kCalls)) << warnings;
   for (const std::uint32_t id : held.callback_ids) {
@@ -134,9 +138,6 @@ TEST(RobustnessLoad, RepliesThatArriveAfterAReloadFindNoCallbackAndOnlyWarn) {
     });
     EXPECT_TRUE(warned) << "no warning names callback " << id << ": " << warnings;
   }
-  // The new page's calls are its own and still answered.
-  EXPECT_EQ(harness.eval("return await window.__SHELL_INTERNALS__.invoke('greet', {name: 'after'});"),
-            "Hello, after! You've been greeted from C++!");
 }
 
 TEST(RobustnessLoad, SchemeRepliesThatOutliveTheirPageAreDroppedQuietly) {
@@ -148,9 +149,10 @@ TEST(RobustnessLoad, SchemeRepliesThatOutliveTheirPageAreDroppedQuietly) {
 
   ASSERT_TRUE(replace_page(harness, "shell://localhost/", [&] { harness.webview().reload(); }));
   // The engine has given up on those requests; answering them must not
-  // touch what it freed.
+  // touch what it freed (the sanitized build of this test reports any such
+  // access). The shell's loop hands the answers over in order, so once a
+  // later call is answered, the late ones have all been dealt with.
   held.answer_from_another_thread();
-  harness.pump_for(300ms);
   EXPECT_EQ(harness.eval("return await window.__SHELL_INTERNALS__.invoke('greet', {name: 'still'});"),
             "Hello, still! You've been greeted from C++!");
 }
