@@ -9,6 +9,12 @@ set(NUVRI_SANITIZE "" CACHE STRING "Sanitizers for the project's own code, as -f
 if(NUVRI_SANITIZE)
   add_compile_options(-fsanitize=${NUVRI_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${NUVRI_SANITIZE})
+  # The dynamic-type check also runs in the standard library's inline code
+  # that the engine reaches through this program's copy of it, on the
+  # engine's own objects, which carry no type information to check against.
+  if(NUVRI_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize=vptr)
+  endif()
 endif()
 
 # nuvri_unsanitized(<target>): build <target> without any sanitizer.
