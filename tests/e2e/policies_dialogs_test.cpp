@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,12 +89,25 @@ class FileInputs : public RequestPolicies {
     return shell_->eval("return Array.from(document.getElementById('" + id + "').files, (file) => file.name);");
   }
 
-  // Selects these files in the shown chooser, as a click in its list would,
-  // and presses Open once the chooser shows them selected (it lists their
-  // folder in the background first).
-  void choose(const std::vector<std::filesystem::path>& chosen) {
-    ASSERT_TRUE(platform::testing::select_in_file_chooser(chosen));
-    ASSERT_TRUE(shell_->pump_until([&] { return platform::testing::file_chooser_selection() == chosen; }, 10s));
+  // Makes the shown chooser select `chosen` through `select`, as clicks in
+  // its list would, and presses Open once it shows them selected. The
+  // chooser lists a folder in the background, and a listing that lands
+  // later can drop a selection made before; so `select` runs again, at most
+  // twice a second, until the selection shows.
+  void choose(const std::vector<std::filesystem::path>& chosen, const std::function<bool()>& select) {
+    ASSERT_TRUE(select());
+    auto selected_at = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shell_->pump_until(
+        [&] {
+          if (platform::testing::file_chooser_selection() == chosen) return true;
+          if (std::chrono::steady_clock::now() - selected_at >= 500ms) {
+            select();
+            selected_at = std::chrono::steady_clock::now();
+          }
+          return false;
+        },
+        30s))
+        << platform::testing::file_chooser_selection().size() << " selected";
     ASSERT_TRUE(platform::testing::press_file_chooser_open());
   }
 
@@ -110,7 +124,7 @@ TEST_F(FileInputs, SingleInputOpensTheStandardDialogForOneFile) {
   EXPECT_TRUE(dialog->modal);
   EXPECT_TRUE(dialog->has_parent);
 
-  choose({files_ / "second.txt"});
+  choose({files_ / "second.txt"}, [&] { return platform::testing::select_in_file_chooser(files_ / "second.txt"); });
   ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
   ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 10s));
   EXPECT_EQ(names_in("one"), (nlohmann::json{"second.txt"}));
@@ -142,7 +156,9 @@ TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
   EXPECT_TRUE(dialog->select_multiple);
   EXPECT_TRUE(dialog->opens_files);
 
-  choose({files_ / "first.txt", files_ / "second.txt"});
+  // Everything in the folder with the two files.
+  choose({files_ / "first.txt", files_ / "second.txt"},
+         [&] { return platform::testing::select_all_in_file_chooser(files_); });
   ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open Files"));
   ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 10s));
   EXPECT_EQ(names_in("many"), (nlohmann::json{"first.txt", "second.txt"}));

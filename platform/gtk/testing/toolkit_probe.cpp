@@ -52,13 +52,22 @@ std::optional<FileChooserShown> visible_file_chooser() {
   };
 }
 
-bool select_in_file_chooser(const std::vector<std::filesystem::path>& files) {
+bool select_in_file_chooser(const std::filesystem::path& file) {
   GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
-  if (!dialog) return false;
   // The chooser keeps the selection of a folder it has not listed yet and
   // applies it once the listing is in.
-  gtk_file_chooser_unselect_all(GTK_FILE_CHOOSER(dialog));
-  for (const std::filesystem::path& file : files) gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(dialog), file.c_str());
+  return dialog && gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(dialog), file.c_str());
+}
+
+bool select_all_in_file_chooser(const std::filesystem::path& folder) {
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  if (!dialog) return false;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  const gtk::GCharPtr current{gtk_file_chooser_get_current_folder(chooser)};
+  if (!current || folder != std::filesystem::path(current.get())) {
+    return gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  }
+  gtk_file_chooser_select_all(chooser);
   return true;
 }
 

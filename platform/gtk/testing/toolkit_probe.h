@@ -34,10 +34,13 @@ struct FileChooserShown {
 };
 // The file chooser dialog this process shows, if any.
 std::optional<FileChooserShown> visible_file_chooser();
-// Selects these files in the shown file chooser, as clicking them in its list
-// would. It lists their folder first, in the background, so the selection
-// appears later (file_chooser_selection); false if none is showing.
-bool select_in_file_chooser(const std::vector<std::filesystem::path>& files);
+// Selects this file in the shown file chooser, as clicking it in its list
+// would. It lists the file's folder first, in the background, so the
+// selection appears later (file_chooser_selection); false if none is showing.
+bool select_in_file_chooser(const std::filesystem::path& file);
+// Opens this folder in the shown file chooser if it is not open yet, and
+// otherwise selects everything listed in it so far; false if none is showing.
+bool select_all_in_file_chooser(const std::filesystem::path& folder);
 // The files the shown file chooser has selected: what its Open button would
 // answer with. Empty if none is showing.
 std::vector<std::filesystem::path> file_chooser_selection();
