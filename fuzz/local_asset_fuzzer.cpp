@@ -10,8 +10,11 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "web/local_asset.h"
@@ -55,19 +58,65 @@ std::string percent_encode(std::string_view text) {
   return out;
 }
 
-void check_mime_choice(std::span<const std::uint8_t> bytes, std::string_view path) {
-  const auto sniffed = sniff_mime_type(bytes);
-  check(!sniffed || is_known_type(*sniffed), "a sniffed type is a known one");
-  const std::string_view by_extension = mime_type_for_extension(path);
-  check(is_known_type(by_extension), "a type by extension is a known one");
+// The documented table of types by the text after the path's last ".",
+// written out here on its own so that a wrong entry in the code shows.
+std::string_view documented_type_by_extension(std::string_view path) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kDocumented{{
+      {"js", "text/javascript"},       {"mjs", "text/javascript"}, {"css", "text/css"},
+      {"less", "text/css"},            {"sass", "text/css"},       {"styl", "text/css"},
+      {"csv", "text/csv"},             {"html", "text/html"},      {"ico", "image/vnd.microsoft.icon"},
+      {"json", "application/json"},    {"jsonld", "application/ld+json"}, {"mp4", "video/mp4"},
+      {"rtf", "application/rtf"},      {"svg", "image/svg+xml"},   {"txt", "text/plain"},
+      {"bin", "application/octet-stream"},
+  }};
+  const auto dot = path.rfind('.');
+  if (dot == std::string_view::npos) return "text/html";
+  for (const auto& [extension, type] : kDocumented) {
+    if (path.substr(dot + 1) == extension) return type;
+  }
+  return "text/html";
+}
+
+// Leading bytes that announce a type beyond doubt, whatever follows them.
+struct Announced {
+  std::string_view lead;
+  std::string_view type;
+};
+using namespace std::string_view_literals;
+constexpr std::array<Announced, 8> kAnnounced{{
+    {"\x89PNG\r\n\x1A\n"sv, "image/png"},
+    {"GIF89a"sv, "image/gif"},
+    {"%PDF-1.7\n"sv, "application/pdf"},
+    {"\x1F\x8B\x08"sv, "application/gzip"},
+    {"OggS\x00"sv, "audio/ogg"},
+    {"#!/bin/sh\n"sv, "text/x-shellscript"},
+    {"<!DOCTYPE html>"sv, "text/html"},
+    {"  <?xml version=\"1.0\"?>"sv, "text/xml"},
+}};
+
+std::vector<std::uint8_t> joined(std::string_view lead, std::span<const std::uint8_t> rest) {
+  std::vector<std::uint8_t> bytes(lead.begin(), lead.end());
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  return bytes;
+}
+
+// What the choice must give, from outside: a known type always; the path's
+// type for an .svg path whatever the bytes; the documented table for bytes
+// that announce nothing (ASCII digits do not); the announced type for bytes
+// that lead with a telling signature, whatever the extension.
+void check_mime_choice(std::span<const std::uint8_t> bytes, std::string_view path, std::size_t pick) {
   const std::string_view chosen = choose_mime_type(bytes, path);
+  check(is_known_type(chosen), "the chosen type is a known one");
   if (path.ends_with(".svg")) {
     check(chosen == "image/svg+xml", "an .svg path is SVG whatever it holds");
-  } else if (sniffed && *sniffed != "text/plain") {
-    check(chosen == *sniffed, "a telling signature wins");
-  } else {
-    check(chosen == by_extension, "otherwise the extension decides");
+    return;
   }
+  std::vector<std::uint8_t> digits(bytes.begin(), bytes.end());
+  for (std::uint8_t& byte : digits) byte = static_cast<std::uint8_t>('0' + byte % 10);
+  check(choose_mime_type(digits, path) == documented_type_by_extension(path),
+        "bytes that say nothing leave the type to the extension");
+  const Announced& announced = kAnnounced[pick % kAnnounced.size()];
+  check(choose_mime_type(joined(announced.lead, bytes), path) == announced.type, "a telling signature wins");
 }
 
 }  // namespace
@@ -89,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   assets[key] = brotli(content, static_cast<int>(content.size() % 6));
   const AssetTable table(std::move(assets));
 
-  check_mime_choice(content, path);
+  check_mime_choice(content, path, key.size());
 
   // Any path: the placeholder page at worst.
   const auto resolved = resolve_asset(table, path);

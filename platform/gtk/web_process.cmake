@@ -10,8 +10,7 @@ set_target_properties(nuvri_web_process PROPERTIES
   PREFIX lib
   OUTPUT_NAME nuvri-web-process
   LIBRARY_OUTPUT_DIRECTORY ${NUVRI_WEB_PROCESS_DIR})
-target_compile_options(nuvri_web_process PRIVATE -fno-sanitize=all)
-target_link_options(nuvri_web_process PRIVATE -fno-sanitize=all)
+nuvri_unsanitized(nuvri_web_process)
 target_link_libraries(nuvri_web_process PRIVATE PkgConfig::WEB_EXTENSION nuvri_warnings)
 get_target_property(web_extension_includes PkgConfig::WEB_EXTENSION INTERFACE_INCLUDE_DIRECTORIES)
 target_include_directories(nuvri_web_process SYSTEM PRIVATE ${web_extension_includes})

@@ -153,8 +153,9 @@ TEST_F(Channels, MessagesReachTheHandlerInOrderAndTheEndWaitsForTheLast) {
       steps: [{ index: 1, text: "b" }, { end: 3 }, { index: 0, text: "a" }],
     });
     return null;)js");
-  harness_->pump_until([&] { return state()["received"].size() == 2; }, 5s);
-  harness_->pump_for(100ms);
+  // Message 0 was sent after the end marker, so once it is in, the marker
+  // has been seen: the channel waits for message 2.
+  ASSERT_TRUE(harness_->pump_until([&] { return state()["received"].size() == 2; }, 20s));
   EXPECT_EQ(state(), json({{"received", {"a", "b"}}, {"open", true}}));
 
   eval(R"js(
@@ -162,7 +163,7 @@ TEST_F(Channels, MessagesReachTheHandlerInOrderAndTheEndWaitsForTheLast) {
       onMessage: window.channel, steps: [{ index: 2, text: "c" }],
     });
     return null;)js");
-  harness_->pump_until([&] { return state()["received"].size() == 3; }, 5s);
+  ASSERT_TRUE(harness_->pump_until([&] { return state()["received"].size() == 3; }, 20s));
   EXPECT_EQ(state(), json({{"received", {"a", "b", "c"}}, {"open", false}}));
 }
 

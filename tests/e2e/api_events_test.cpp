@@ -244,12 +244,19 @@ TEST_F(PageEvents, ResizingTheWindowEmitsResize) {
   const platform::PhysicalSize before = window.inner_size();
   window.toggle_maximize();
   ASSERT_TRUE(harness_->pump_until([&] { return eval("return window.heard.length;") >= 1; }, 10s));
-  harness_->pump_until([&] { return window.inner_size() != before; }, 5s);
-  harness_->pump_for(300ms);
-  const json heard = eval("return window.heard;");
-  const json& last = heard.back();
+  ASSERT_TRUE(harness_->pump_until([&] { return window.inner_size() != before; }, 10s));
+  // The size may pass through others on the way; the last event tells the
+  // size the window ends at.
+  const auto size_now = [&] { return json({{"width", window.inner_size().width}, {"height", window.inner_size().height}}); };
+  json last;
+  EXPECT_TRUE(harness_->pump_until(
+      [&] {
+        last = eval("return window.heard.at(-1);");
+        return last["payload"] == size_now();
+      },
+      10s))
+      << last.dump();
   EXPECT_EQ(last["event"], "shell://resize");
-  EXPECT_EQ(last["payload"], json({{"width", window.inner_size().width}, {"height", window.inner_size().height}}));
   EXPECT_NE(last["payload"], json({{"width", before.width}, {"height", before.height}}));
   window.toggle_maximize();
   harness_->pump_until([&] { return window.inner_size() == before; }, 5s);
@@ -277,7 +284,9 @@ TEST_F(PageEvents, WindowsAnnounceTheirCreationAndDestruction) {
   ASSERT_NE(window, nullptr);
   window->destroy();
   ASSERT_TRUE(harness_->pump_until([] { return harness_->shell().find_window("second") == nullptr; }));
-  EXPECT_EQ(heard().back(), json::array({"shell://destroyed", nullptr}));
+  const json after = heard();
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.back(), json::array({"shell://destroyed", nullptr}));
 }
 
 TEST_F(PageEvents, ANewDocumentHoldsNoListenersOfTheOldOne) {

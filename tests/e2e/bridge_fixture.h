@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ class StderrCapture {
       for (;;) {
         const ssize_t got = read(read_end_, buffer, sizeof buffer);
         if (got <= 0) return;
+        const std::lock_guard lock(mutex_);
         text_.append(buffer, static_cast<std::size_t>(got));
       }
     });
@@ -60,6 +62,12 @@ class StderrCapture {
   StderrCapture(const StderrCapture&) = delete;
   StderrCapture& operator=(const StderrCapture&) = delete;
   ~StderrCapture() { finish(); }
+
+  // What has been written so far (the capture goes on).
+  std::string text() const {
+    const std::lock_guard lock(mutex_);
+    return text_;
+  }
 
   // Restores the real standard error and returns what was written meanwhile.
   std::string finish() {
@@ -77,6 +85,7 @@ class StderrCapture {
   int read_end_ = -1;
   int saved_ = -1;
   std::thread reader_;
+  mutable std::mutex mutex_;
   std::string text_;
 };
 

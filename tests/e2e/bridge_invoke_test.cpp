@@ -47,24 +47,11 @@ TEST(BridgeInvoke, LocalPageCallsAndTheirOutcomes) {
   const std::string missing_name = kInvalidName + "command greet missing required key name";
   const InvokeCase cases[] = {
       {"a name", "'greet'", "{name: 'Ada'}", ok(greeting("Ada"))},
-      {"an empty name", "'greet'", "{name: ''}", ok(greeting(""))},
       {"quotes, backslash, non-ASCII", "'greet'", R"({name: 'a "q" \\ \u00e9 \u65e5 \ud83d\ude00 \u2028'})",
        ok(greeting("a \"q\" \\ \u00e9 \u65e5 \U0001F600 \u2028"))},
-      {"further keys", "'greet'", "{name: 'x', extra: [1, 2], nested: {name: 'y'}}", ok(greeting("x"))},
-      {"null", "'greet'", "{name: null}", err(kInvalidName + "invalid type: null, expected a borrowed string")},
-      {"integer", "'greet'", "{name: 42}", err(kInvalidName + "invalid type: integer `42`, expected a borrowed string")},
-      {"negative integer", "'greet'", "{name: -7}",
-       err(kInvalidName + "invalid type: integer `-7`, expected a borrowed string")},
-      {"float", "'greet'", "{name: 1.5}",
-       err(kInvalidName + "invalid type: floating point `1.5`, expected a borrowed string")},
-      {"boolean", "'greet'", "{name: true}",
-       err(kInvalidName + "invalid type: boolean `true`, expected a borrowed string")},
-      {"array", "'greet'", "{name: ['x']}", err(kInvalidName + "invalid type: sequence, expected a borrowed string")},
-      {"object", "'greet'", "{name: {}}", err(kInvalidName + "invalid type: map, expected a borrowed string")},
-      {"no name", "'greet'", "{}", err(missing_name)},
+      // Payloads only a script can make; the command's own tests read every
+      // kind of JSON value.
       {"default payload", "'greet'", "undefined", err(missing_name)},
-      {"name in another case", "'greet'", "{Name: 'x'}", err(missing_name)},
-      {"a string payload", "'greet'", "'name'", err(missing_name)},
       {"Uint8Array", "'greet'", "new Uint8Array([1, 2])", err(bytes_payload)},
       {"ArrayBuffer", "'greet'", "new Uint8Array([1, 2]).buffer", err(bytes_payload)},
       {"Array", "'greet'", "[1, 2, 3]", err(bytes_payload)},

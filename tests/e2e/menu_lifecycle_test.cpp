@@ -1,6 +1,6 @@
 // Closing a window: every way of asking ends in one close request, which a
 // listening page holds back and hears about, and which otherwise destroys
-// the window.
+// the window. Hiding the application takes every window off the screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -77,6 +77,25 @@ TEST_F(Lifecycle, WithoutAListenerEachWayDestroysTheWindow) {
     EXPECT_TRUE(harness().pump_until([&] { return harness().shell().window_count() == 0; }, 10s));
     harness_.reset();
   }
+}
+
+// Hide, chosen in one window's menu, iconifies every window of the
+// application.
+TEST_F(Lifecycle, HideIconifiesEveryWindow) {
+  WindowSettings second = harness().shell().context().settings.application.windows.at(0);
+  second.label = "second";
+  second.url = EmbeddedPagePath{"/index.html"};
+  ASSERT_TRUE(harness().app().create_window(second));
+  platform::Window* other = harness().shell().find_window("second");
+  ASSERT_NE(other, nullptr);
+  X11Probe x;
+  ASSERT_TRUE(harness().pump_until([&] { return x.windows_of(getpid()).size() == 2; }, 10s));
+  ASSERT_FALSE(harness().window().is_minimized());
+  ASSERT_FALSE(other->is_minimized());
+
+  choose(harness(), {"Quillmark Nuvri", "Hide Quillmark Nuvri"});
+  EXPECT_TRUE(harness().pump_until([&] { return harness().window().is_minimized() && other->is_minimized(); }, 10s))
+      << "main: " << harness().window().is_minimized() << ", second: " << other->is_minimized();
 }
 
 }  // namespace

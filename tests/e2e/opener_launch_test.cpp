@@ -42,6 +42,24 @@ HarnessOptions open_everything() {
 class OpenerLaunch : public ::testing::Test {
  protected:
   void SetUp() override { env.clear_launches(); }
+
+  // The launches once one more, for a URL the shipped scope allows from the
+  // local page, has been recorded; it starts after every earlier call was
+  // answered, so a launcher that one of those started has had a launch's
+  // time to be recorded as well.
+  std::vector<RecordedLaunch> launches_after_a_later_launch(ShellHarness& harness) {
+    const std::size_t before = env.launches().size();
+    EXPECT_EQ(settle(harness, open_url_call(marker_url)), resolved("undefined"));
+    auto launches = env.wait_for_launches(before + 1);
+    EXPECT_FALSE(launches.empty());
+    if (!launches.empty()) {
+      EXPECT_EQ(launches.back().args, std::vector<std::string>{marker_url});
+    }
+    if (!launches.empty()) launches.pop_back();
+    return launches;
+  }
+
+  static constexpr const char* marker_url = "https://example.com/later";
   OpenerEnvironment& env = OpenerEnvironment::get();
 };
 
@@ -81,8 +99,7 @@ TEST_F(OpenerLaunch, TheScopeRefusesOtherUrlsAndProgramsBeforeAnythingRuns) {
   EXPECT_EQ(settle(harness, "__SHELL_INTERNALS__.invoke('plugin:opener|open_url', {url: 'https://x/', with: 7})"),
             rejected("invalid args `with` for command `open_url`: "
                      "invalid type: integer `7`, expected a borrowed string"));
-  harness.pump_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(env.launches().empty());
+  EXPECT_TRUE(launches_after_a_later_launch(harness).empty());
 }
 
 TEST_F(OpenerLaunch, HostileTargetsReachTheLauncherAsOneUnchangedArgument) {
@@ -113,8 +130,7 @@ TEST_F(OpenerLaunch, HostileTargetsReachTheLauncherAsOneUnchangedArgument) {
     EXPECT_EQ(launches[0].program, c.with == "record-open" ? "record-open" : "xdg-open");
     EXPECT_EQ(launches[0].args, c.args);
   }
-  harness.pump_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(env.launches().size(), 1U);
+  EXPECT_EQ(launches_after_a_later_launch(harness).size(), 1U);
   EXPECT_FALSE(std::filesystem::exists(pwned));
 }
 
@@ -140,16 +156,19 @@ TEST_F(OpenerLaunch, TheAccessCheckRefusesOpenPathEverywhereAndOpenUrlOnTheRemot
     EXPECT_EQ(settle(harness, "__SHELL_PLUGIN_OPENER__.openPath('/tmp')"),
               rejected("Command plugin:opener|open_path not allowed by ACL"));
   }
-  LoopbackServer server;
-  server.serve("/login", "<!doctype html><title>login</title>");
-  ShellHarness harness(server.origin() + "/login", with_opener());
-  ASSERT_TRUE(harness.wait_loaded(server.origin() + "/login"));
-  EXPECT_EQ(settle(harness, open_url_call("https://example.com/")),
-            rejected("Command plugin:opener|open_url not allowed by ACL"));
-  EXPECT_EQ(settle(harness, "__SHELL_PLUGIN_OPENER__.revealItemInDir('/tmp')"),
-            rejected("Command plugin:opener|reveal_item_in_dir not allowed by ACL"));
-  harness.pump_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(env.launches().empty());
+  {
+    LoopbackServer server;
+    server.serve("/login", "<!doctype html><title>login</title>");
+    ShellHarness harness(server.origin() + "/login", with_opener());
+    ASSERT_TRUE(harness.wait_loaded(server.origin() + "/login"));
+    EXPECT_EQ(settle(harness, open_url_call("https://example.com/")),
+              rejected("Command plugin:opener|open_url not allowed by ACL"));
+    EXPECT_EQ(settle(harness, "__SHELL_PLUGIN_OPENER__.revealItemInDir('/tmp')"),
+              rejected("Command plugin:opener|reveal_item_in_dir not allowed by ACL"));
+  }
+  ShellHarness local("shell://localhost/", with_opener());
+  ASSERT_TRUE(local.wait_loaded("shell://localhost/"));
+  EXPECT_TRUE(launches_after_a_later_launch(local).empty());
 }
 
 }  // namespace

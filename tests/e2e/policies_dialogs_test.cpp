@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,10 +26,11 @@ using platform::testing::visible_message_dialog;
 
 class RequestPolicies : public LoopbackPageTest {
  protected:
-  // Keys go to the window that has the focus, as a user's would.
+  // Keys go to the window that has the focus, as a user's would: typed
+  // before the window has it, they would go elsewhere or nowhere.
   void keys_to(XWindowId window, const std::vector<std::string>& keys) {
-    input({"windowactivate", std::to_string(window)});
-    shell_->pump_for(200ms);
+    input({"windowactivate", "--sync", std::to_string(window)});
+    ASSERT_TRUE(shell_->pump_until([&] { return x11_.has_focus(window); }, 10s));
     std::vector<std::string> arguments;
     for (const std::string& key : keys) arguments.insert(arguments.end(), {"key", key});
     input(arguments);
@@ -78,12 +80,35 @@ class FileInputs : public RequestPolicies {
       <style>input { display: block; margin: 20px; font-size: 20px; }</style>
       <input id="one" type="file">
       <input id="many" type="file" multiple>
-      <script>window.changes = 0; for (const input of document.querySelectorAll('input'))
-        input.addEventListener('change', () => { window.changes++; });</script>)");
+      <script>window.changes = 0; window.cancels = 0; for (const input of document.querySelectorAll('input')) {
+        input.addEventListener('change', () => { window.changes++; });
+        input.addEventListener('cancel', () => { window.cancels++; }); }</script>)");
   }
 
   nlohmann::json names_in(const std::string& id) {
     return shell_->eval("return Array.from(document.getElementById('" + id + "').files, (file) => file.name);");
+  }
+
+  // Makes the shown chooser select `chosen` through `select`, as clicks in
+  // its list would, and presses Open once it shows them selected. The
+  // chooser lists a folder in the background, and a listing that lands
+  // later can drop a selection made before; so `select` runs again, at most
+  // twice a second, until the selection shows.
+  void choose(const std::vector<std::filesystem::path>& chosen, const std::function<bool()>& select) {
+    ASSERT_TRUE(select());
+    auto selected_at = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shell_->pump_until(
+        [&] {
+          if (platform::testing::file_chooser_selection() == chosen) return true;
+          if (std::chrono::steady_clock::now() - selected_at >= 500ms) {
+            select();
+            selected_at = std::chrono::steady_clock::now();
+          }
+          return false;
+        },
+        30s))
+        << platform::testing::file_chooser_selection().size() << " selected";
+    ASSERT_TRUE(platform::testing::press_file_chooser_open());
   }
 
   std::filesystem::path files_;
@@ -91,8 +116,7 @@ class FileInputs : public RequestPolicies {
 
 TEST_F(FileInputs, SingleInputOpensTheStandardDialogForOneFile) {
   click("#one");
-  const auto dialog_window = wait_for_window_titled(*shell_, x11_, "Open File");
-  ASSERT_TRUE(dialog_window);
+  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Open File"));
   const auto dialog = visible_file_chooser();
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(dialog->select_multiple);
@@ -100,14 +124,9 @@ TEST_F(FileInputs, SingleInputOpensTheStandardDialogForOneFile) {
   EXPECT_TRUE(dialog->modal);
   EXPECT_TRUE(dialog->has_parent);
 
-  // Typing a path into the dialog and pressing its Open button (Alt+O)
-  // chooses that file.
-  keys_to(*dialog_window, {"ctrl+l"});
-  input({"type", "--delay", "20", (files_ / "second.txt").string()});
-  shell_->pump_for(300ms);
-  input({"key", "alt+o"});
+  choose({files_ / "second.txt"}, [&] { return platform::testing::select_in_file_chooser(files_ / "second.txt"); });
   ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
-  ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 5s));
+  ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 10s));
   EXPECT_EQ(names_in("one"), (nlohmann::json{"second.txt"}));
 }
 
@@ -117,7 +136,8 @@ TEST_F(FileInputs, CancelLeavesTheInputEmpty) {
   ASSERT_TRUE(dialog_window);
   keys_to(*dialog_window, {"Escape"});
   ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
-  shell_->pump_for(300ms);
+  // The input tells the page of the cancel; nothing was chosen by then.
+  ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.cancels;") == 1; }, 10s));
   EXPECT_EQ(names_in("one"), nlohmann::json::array());
   EXPECT_EQ(shell_->eval("return window.changes;"), 0);
   // The page can ask again after a cancel; closing the window takes the
@@ -130,21 +150,17 @@ TEST_F(FileInputs, CancelLeavesTheInputEmpty) {
 
 TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
   click("#many");
-  const auto dialog_window = wait_for_window_titled(*shell_, x11_, "Open Files");
-  ASSERT_TRUE(dialog_window);
+  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Open Files"));
   const auto dialog = visible_file_chooser();
   ASSERT_TRUE(dialog);
   EXPECT_TRUE(dialog->select_multiple);
   EXPECT_TRUE(dialog->opens_files);
 
-  // In the folder with the two files, select all and press Open. (Only the
-  // folder is set through the toolkit; it loads in the background.)
-  ASSERT_TRUE(platform::testing::show_folder_in_file_chooser(files_));
-  shell_->pump_for(500ms);
-  keys_to(*dialog_window, {"ctrl+a"});
-  shell_->pump_for(300ms);
-  input({"key", "alt+o"});
-  ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 5s));
+  // Everything in the folder with the two files.
+  choose({files_ / "first.txt", files_ / "second.txt"},
+         [&] { return platform::testing::select_all_in_file_chooser(files_); });
+  ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open Files"));
+  ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 10s));
   EXPECT_EQ(names_in("many"), (nlohmann::json{"first.txt", "second.txt"}));
 }
 

@@ -63,7 +63,9 @@ TEST_F(PagePolicies, NewWindowClicksAndFormsOpenNothingAndThePageStays) {
     <a id="shift" href="/by-shift">shift</a>
     <a id="middle" href="/by-middle">middle</a>
     <a id="blank" href="/by-blank" target="_blank">blank</a>
-    <form action="/by-form" target="_blank"><button id="submit">submit</button></form>)");
+    <form action="/by-form" target="_blank"><button id="submit">submit</button></form>
+    <script>window.clicked = []; for (const type of ['click', 'auxclick'])
+      addEventListener(type, (event) => window.clicked.push(event.target.id));</script>)");
   struct Case {
     const char* selector;
     std::vector<std::string> modifiers;
@@ -79,7 +81,13 @@ TEST_F(PagePolicies, NewWindowClicksAndFormsOpenNothingAndThePageStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selector);
+    shell_->eval("window.clicked = []; return null;");
     click(c.selector, c.modifiers, c.button);
+    // The click reached the element (a missed one would open nothing
+    // either); then the engine has a while to act on it.
+    const std::string id = std::string(c.selector).substr(1);
+    ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.clicked;") == nlohmann::json::array({id}); }, 10s))
+        << shell_->eval("return window.clicked;").dump();
     shell_->pump_for(700ms);
     EXPECT_TRUE(still_on("/links"));
     EXPECT_EQ(windows_of_this_process(), 1u);

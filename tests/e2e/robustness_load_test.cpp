@@ -138,9 +138,10 @@ TEST(RobustnessLoad, SchemeRepliesThatOutliveTheirPageAreDroppedQuietly) {
 
   ASSERT_TRUE(replace_page(harness, "shell://localhost/", [&] { harness.webview().reload(); }));
   // The engine has given up on those requests; answering them must not
-  // touch what it freed.
+  // touch what it freed (the sanitized build of this test reports any such
+  // access). The shell's loop hands the answers over in order, so once a
+  // later call is answered, the late ones have all been dealt with.
   held.answer_from_another_thread();
-  harness.pump_for(300ms);
   EXPECT_EQ(harness.eval("return await window.__SHELL_INTERNALS__.invoke('greet', {name: 'still'});"),
             "Hello, still! You've been greeted from C++!");
 }

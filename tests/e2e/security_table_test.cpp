@@ -1,9 +1,12 @@
-// What a remote page can reach, in the real engine: every command name the
-// catalogue knows, the application's own and names nobody knows are refused
-// with the access text; the invoke key is nowhere a page script can look;
-// and a page that replaces what the transport uses still never sees it.
+// What a page can reach, in the real engine: on a remote page every command
+// name the catalogue knows, the application's own and names nobody knows are
+// refused with the access text; on the local and the remote page alike the
+// invoke key is nowhere a page script can look, and a page that replaces what
+// the transport uses still never sees it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,11 +108,42 @@ constexpr std::string_view kFindEverywhere = R"js(
   return {found, visited, complete: queue.length === 0};
 )js";
 
-TEST_F(RemotePageSecurity, TheInvokeKeyIsInNoPageVisibleProperty) {
+// The local page, whose calls are answered, and the remote sign-in page,
+// whose calls are refused: the key is out of reach of both.
+struct PageUnderTest {
+  const char* name;
+  bool remote;
+};
+
+void PrintTo(const PageUnderTest& page, std::ostream* out) { *out << page.name; }
+
+class KeyOutOfReach : public ::testing::TestWithParam<PageUnderTest> {
+ protected:
+  void SetUp() override {
+    server_.serve("/login", "<!doctype html><title>Sign in</title><p>sign in</p>");
+    url_ = GetParam().remote ? server_.origin() + "/login" : "shell://localhost/";
+    harness_ = std::make_unique<ShellHarness>(url_);
+    ASSERT_TRUE(harness_->wait_loaded(url_));
+  }
+
+  // What a greet call from this page settles with.
+  json greet_outcome() const {
+    return GetParam().remote ? json{{"err", "Command greet not allowed by ACL"}}
+                             : json{{"ok", "Hello, x! You've been greeted from C++!"}};
+  }
+
+  LoopbackServer server_;
+  std::string url_;
+  std::unique_ptr<ShellHarness> harness_;
+};
+
+TEST_P(KeyOutOfReach, TheInvokeKeyIsInNoPageVisibleProperty) {
   const std::string& key = harness_->shell().invoke_key();
   ASSERT_EQ(key.size(), 20U);
   // Let the page make a call first, so nothing left behind by one escapes the walk.
-  harness_->eval("try { await window.__SHELL_INTERNALS__.invoke('greet', {name: 'x'}); } catch (e) {} return 0;");
+  EXPECT_EQ(harness_->eval("try { return {ok: await window.__SHELL_INTERNALS__.invoke('greet', {name: 'x'})}; }"
+                           " catch (reason) { return {err: reason}; }"),
+            greet_outcome());
   const json walk = harness_->eval("const needle = " + js_string(key) + ";" + std::string(kFindEverywhere),
                                    std::chrono::seconds(120));
   ASSERT_TRUE(walk.contains("found")) << walk;
@@ -130,7 +164,7 @@ struct Interception {
   const char* install;
 };
 
-TEST_F(RemotePageSecurity, APageThatInterceptsTheTransportGetsNoKey) {
+TEST_P(KeyOutOfReach, APageThatInterceptsTheTransportGetsNoKey) {
   const std::string& key = harness_->shell().invoke_key();
   const Interception cases[] = {
       {"fetch", R"js(
@@ -178,7 +212,7 @@ TEST_F(RemotePageSecurity, APageThatInterceptsTheTransportGetsNoKey) {
         try { window.ipc = {postMessage: (text) => captured.push(text)}; } catch (e) {})js"},
   };
   for (const Interception& c : cases) {
-    ASSERT_TRUE(replace_page(*harness_, server_.origin() + "/login", [&] { harness_->webview().reload(); })) << c.what;
+    ASSERT_TRUE(replace_page(*harness_, url_, [&] { harness_->webview().reload(); })) << c.what;
     const json result = harness_->eval(std::string("const captured = []; window.__captured = captured;") + c.install +
                                        R"js(
       let outcome;
@@ -201,14 +235,14 @@ TEST_F(RemotePageSecurity, APageThatInterceptsTheTransportGetsNoKey) {
       return {outcome, texts};
     )js");
     ASSERT_TRUE(result.contains("outcome")) << c.what << ": " << result;
-    EXPECT_EQ(result["outcome"], (json{{"err", "Command greet not allowed by ACL"}})) << c.what;
+    EXPECT_EQ(result["outcome"], greet_outcome()) << c.what;
     for (const json& text : result["texts"]) {
       EXPECT_EQ(text.get<std::string>().find(key), std::string::npos) << c.what << " captured the invoke key";
     }
   }
 }
 
-TEST_F(RemotePageSecurity, TheFetchTheTransportUsesWasTakenAtDocumentStart) {
+TEST_P(KeyOutOfReach, TheFetchTheTransportUsesWasTakenAtDocumentStart) {
   // A wrapper installed by the page never sees a call of the bridge.
   const json result = harness_->eval(R"js(
     const seen = [];
@@ -220,6 +254,10 @@ TEST_F(RemotePageSecurity, TheFetchTheTransportUsesWasTakenAtDocumentStart) {
   )js");
   EXPECT_EQ(result, json::array());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, KeyOutOfReach,
+                         ::testing::Values(PageUnderTest{"LocalPage", false}, PageUnderTest{"RemotePage", true}),
+                         [](const ::testing::TestParamInfo<PageUnderTest>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace nuvri::testing

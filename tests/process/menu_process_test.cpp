@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/x11_probe.h"
 
 using namespace std::chrono_literals;
 using nuvri::testing::ChildProcess;
+using nuvri::testing::eventually;
 using nuvri::testing::LoopbackServer;
 using nuvri::testing::X11Probe;
 using nuvri::testing::XWindowId;
@@ -22,11 +24,13 @@ namespace {
 
 std::string program(const char* name) { return std::string(NUVRI_TEST_PROGRAM_DIR) + "/" + name; }
 
-// Activates the window and types the keys into it, as a user at the keyboard.
+// Activates the window and types the keys into it, as a user at the keyboard,
+// once the keyboard focus is there.
 void type_into(XWindowId window, std::vector<std::string> keys) {
   ChildProcess activate("/usr/bin/xdotool", {"windowactivate", "--sync", std::to_string(window)});
   ASSERT_EQ(activate.wait_for_exit(10s), 0) << activate.standard_error();
-  std::this_thread::sleep_for(200ms);
+  X11Probe x;
+  ASSERT_TRUE(eventually([&] { return x.has_focus(window); }, 10s));
   std::vector<std::string> arguments{"key", "--delay", "150", "--clearmodifiers"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   ChildProcess typing("/usr/bin/xdotool", arguments);
@@ -68,7 +72,6 @@ TEST_P(RunEnding, EndsTheRunWithStatusZero) {
   ASSERT_TRUE(server.wait_for_request("/login", 1, 30s)) << child.standard_error();
   const auto window = x.wait_for_window_of(child.pid(), 30s);
   ASSERT_TRUE(window);
-  std::this_thread::sleep_for(300ms);
 
   GetParam().act(x, *window);
   EXPECT_EQ(child.wait_for_exit(30s), 0) << child.standard_error();

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/x11_probe.h"
 
 using namespace std::chrono_literals;
 using nuvri::testing::ChildProcess;
+using nuvri::testing::eventually;
 using nuvri::testing::LoopbackServer;
 using nuvri::testing::X11Probe;
 
@@ -23,17 +27,51 @@ std::string program(const char* name) { return std::string(NUVRI_TEST_PROGRAM_DI
 constexpr int loopback_port = NUVRI_LOOPBACK_SERVICE_PORT;
 
 TEST(Startup, FailingContextBuildWritesBothReportsAndExits101) {
-  ChildProcess child(program("nuvri_failing_context"));
+  // Threads get 1 MiB by default here, so the context thread's 8 MiB shows
+  // as its own.
+  ChildProcess child("/bin/sh", {"-c", "ulimit -s 1024 && exec \"$0\"", program("nuvri_failing_context")});
   ASSERT_EQ(child.wait_for_exit(30s), 101);
   const std::string err = child.standard_error();
   // The context thread's own report, then the main thread's line.
   const auto thread_report = err.find("fatal error in thread 'context-builder'");
-  const auto injected = err.find("injected context failure");
+  const auto injected = err.find("injected context failure on a stack of ");
   const auto main_line = err.find("the generated application context failed during creation");
   ASSERT_NE(thread_report, std::string::npos) << err;
   ASSERT_NE(injected, std::string::npos) << err;
   ASSERT_NE(main_line, std::string::npos) << err;
   EXPECT_LT(injected, main_line);
+  const std::size_t stack = std::stoul(err.substr(injected + std::string_view("injected context failure on a stack of ").size()));
+  EXPECT_GE(stack, 8u * 1024 * 1024) << err;
+}
+
+// After the context: the shell cannot be built without a display, and
+// cannot start without a random source for its invoke key.
+TEST(Startup, LaterFailuresReportTheirReasonAndExit101) {
+  const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;  // as env(1) takes it
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no display", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"},
+       "error while running the application: cannot create the event loop: cannot open the display"},
+      // A sanitizer runtime wants to be loaded first; the preloaded library is.
+      {"no random source",
+       {std::string("LD_PRELOAD=") + NUVRI_FAILING_ENTROPY,
+        std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") + ":verify_asan_link_order=0"},
+       "cannot draw the invoke key from the system's random source: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.environment;
+    arguments.push_back(program("quillmark-windows-unreachable"));
+    ChildProcess child("/usr/bin/env", arguments);
+    ASSERT_EQ(child.wait_for_exit(30s), 101) << child.standard_error();
+    const std::string err = child.standard_error();
+    EXPECT_NE(err.find("fatal error in thread 'main'"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+  }
 }
 
 TEST(Startup, UnparsableStartUrlExits101) {
@@ -94,8 +132,11 @@ class MainWindow : public ::testing::Test {
 };
 
 TEST_F(MainWindow, OpensTitledCentredAtItsSizeAndEndsWithZeroWhenClosed) {
-  // Arguments of any kind change nothing.
-  ChildProcess child(program("quillmark-windows-loopback"), {"--help", "-v", "http://elsewhere.example/", "--", "x"});
+  // Arguments of any kind change nothing, and neither do the build's own
+  // setting names given in the environment.
+  ChildProcess child("/usr/bin/env", {"NUVRI_SERVICE_ORIGIN=http://127.0.0.1:9", "NUVRI_LOOPBACK_SERVICE_PORT=9",
+                                      "NUVRI_START_URL=http://127.0.0.1:9/", program("quillmark-windows-loopback"),
+                                      "--help", "-v", "http://elsewhere.example/", "--", "x"});
   ASSERT_TRUE(server.wait_for_request("/login", 1, 30s)) << child.standard_error();
   const auto window = x.wait_for_window_of(child.pid(), 30s);
   ASSERT_TRUE(window);
@@ -133,19 +174,19 @@ TEST_F(MainWindow, KeepsItsMinimumSize) {
   ASSERT_TRUE(minimum);
   EXPECT_EQ(*minimum, std::pair(1024, 700 + menu_bar));
 
-  x.request_size(*window, 600, 400);
-  std::this_thread::sleep_for(500ms);
-  x.sync();
-  const auto geometry = x.geometry(*window);
-  EXPECT_GE(geometry.width, 1024);
-  EXPECT_GE(geometry.height, 700 + menu_bar);
-
-  // It still grows freely: no maximum.
+  // It grows freely: no maximum.
+  const auto sized = [&](int width, int height) {
+    return [this, &window, width, height] {
+      const auto geometry = x.geometry(*window);
+      return geometry.width == width && geometry.height == height;
+    };
+  };
   x.request_size(*window, 1500, 950);
-  std::this_thread::sleep_for(500ms);
-  x.sync();
-  EXPECT_EQ(x.geometry(*window).width, 1500);
-  EXPECT_EQ(x.geometry(*window).height, 950);
+  EXPECT_TRUE(eventually(sized(1500, 950), 10s));
+
+  // Asked for less than the minimum, it shrinks to the minimum and no further.
+  x.request_size(*window, 600, 400);
+  EXPECT_TRUE(eventually(sized(1024, 700 + menu_bar), 10s));
 }
 
 TEST_F(MainWindow, OpensEvenWhenTheServiceIsUnreachable) {

@@ -140,6 +140,25 @@ std::optional<std::pair<int, int>> X11Probe::minimum_size_hint(XWindowId window)
   return std::pair{hints.min_width, hints.min_height};
 }
 
+bool X11Probe::has_focus(XWindowId window) {
+  XWindowId focus = 0;
+  int revert_to = 0;
+  XGetInputFocus(display_, &focus, &revert_to);
+  const XWindowId root = DefaultRootWindow(display_);
+  // PointerRoot (1) and None (0) are no window.
+  while (focus > 1 && focus != root) {
+    if (focus == window) return true;
+    XWindowId tree_root = 0;
+    XWindowId parent = 0;
+    XWindowId* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, focus, &tree_root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
 void X11Probe::request_size(XWindowId window, int width, int height) {
   XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XFlush(display_);

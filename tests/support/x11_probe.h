@@ -45,6 +45,8 @@ class X11Probe {
   XGeometry geometry(XWindowId window);
   // The minimum size the client asks the window manager to keep.
   std::optional<std::pair<int, int>> minimum_size_hint(XWindowId window);
+  // Whether the keyboard focus is in this window: on it or on a window inside it.
+  bool has_focus(XWindowId window);
   // Asks for a new size, as a user dragging the edges would.
   void request_size(XWindowId window, int width, int height);
   // Asks the window to close, as its close button does.

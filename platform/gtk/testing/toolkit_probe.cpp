@@ -52,9 +52,45 @@ std::optional<FileChooserShown> visible_file_chooser() {
   };
 }
 
-bool show_folder_in_file_chooser(const std::filesystem::path& folder) {
+bool select_in_file_chooser(const std::filesystem::path& file) {
   GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
-  return dialog && gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.c_str());
+  // The chooser keeps the selection of a folder it has not listed yet and
+  // applies it once the listing is in.
+  return dialog && gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(dialog), file.c_str());
+}
+
+bool select_all_in_file_chooser(const std::filesystem::path& folder) {
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  if (!dialog) return false;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  const gtk::GCharPtr current{gtk_file_chooser_get_current_folder(chooser)};
+  if (!current || folder != std::filesystem::path(current.get())) {
+    return gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  }
+  gtk_file_chooser_select_all(chooser);
+  return true;
+}
+
+std::vector<std::filesystem::path> file_chooser_selection() {
+  std::vector<std::filesystem::path> selected;
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  if (!dialog) return selected;
+  GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+  for (GSList* item = names; item; item = item->next) {
+    const gtk::GCharPtr name{static_cast<char*>(item->data)};
+    if (name) selected.emplace_back(name.get());
+  }
+  g_slist_free(names);
+  return selected;
+}
+
+bool press_file_chooser_open() {
+  GtkWindow* dialog = visible_toplevel_of_type(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  if (!dialog) return false;
+  GtkWidget* open = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  if (!open || !GTK_IS_BUTTON(open)) return false;
+  gtk_button_clicked(GTK_BUTTON(open));
+  return true;
 }
 
 std::optional<MessageDialogShown> visible_message_dialog() {

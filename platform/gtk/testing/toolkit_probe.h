@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -33,9 +34,18 @@ struct FileChooserShown {
 };
 // The file chooser dialog this process shows, if any.
 std::optional<FileChooserShown> visible_file_chooser();
-// Points the shown file chooser at a folder; false if none is showing or it
-// refuses.
-bool show_folder_in_file_chooser(const std::filesystem::path& folder);
+// Selects this file in the shown file chooser, as clicking it in its list
+// would. It lists the file's folder first, in the background, so the
+// selection appears later (file_chooser_selection); false if none is showing.
+bool select_in_file_chooser(const std::filesystem::path& file);
+// Opens this folder in the shown file chooser if it is not open yet, and
+// otherwise selects everything listed in it so far; false if none is showing.
+bool select_all_in_file_chooser(const std::filesystem::path& folder);
+// The files the shown file chooser has selected: what its Open button would
+// answer with. Empty if none is showing.
+std::vector<std::filesystem::path> file_chooser_selection();
+// Presses the shown file chooser's Open button; false if none is showing.
+bool press_file_chooser_open();
 
 struct MessageDialogShown {
   std::string text;

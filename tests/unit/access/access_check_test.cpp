@@ -94,8 +94,10 @@ TEST_F(BuiltinAccessCheck, ReadsTheWindowLabelUnderTheAuthorityLock) {
   std::future<bool> contender;
   const auto result = check_access(*authority, "plugin:window|title", url(local_page), LocalityBase{}, "main", [&] {
     contender = std::async(std::launch::async, [] { return authority->checks_app_commands(); });
-    // The authority is held, so the other thread cannot get through yet.
-    EXPECT_EQ(contender.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    // The authority is held, so the other thread cannot get through yet. The
+    // window is long enough for it to have run on a busy machine had it not
+    // been held up.
+    EXPECT_EQ(contender.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
     return std::string("main");
   });
   EXPECT_TRUE(result);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,9 +46,18 @@ TEST(BridgeReplyFunction, ReleasesTheSinkOnceAnswered) {
   EXPECT_EQ(held.use_count(), 1);
 }
 
-TEST(BridgeReplyFunction, ASinkThatThrowsDoesNotEscape) {
-  Reply reply([](BridgeReply) { throw std::runtime_error("backend gone"); });
+TEST(BridgeReplyFunction, ASinkThatThrowsDoesNotEscapeAndStillCountsAsTheAnswer) {
+  std::vector<std::string> delivered;
+  Reply reply([&](BridgeReply answer) {
+    const auto* json = std::get_if<BridgeReply::OkJson>(&answer.outcome());
+    delivered.push_back(json ? json->text : "not json");
+    throw std::runtime_error("backend gone");
+  });
   EXPECT_NO_THROW(reply(BridgeReply::ok(1)));
+  EXPECT_EQ(delivered, std::vector<std::string>{"1"});
+  EXPECT_TRUE(reply.answered());
+  EXPECT_NO_THROW(reply(BridgeReply::ok(2)));
+  EXPECT_EQ(delivered, std::vector<std::string>{"1"});
 }
 
 }  // namespace
