@@ -93,7 +93,7 @@ TEST_F(Lifecycle, HideIconifiesEveryWindow) {
   ASSERT_FALSE(harness().window().is_minimized());
   ASSERT_FALSE(other->is_minimized());
 
-  choose(harness(), {"Quillmark Nuvri", "Hide Quillmark Nuvri"});
+  choose(harness(), {"_Quillmark Nuvri", "Hide Quillmark Nuvri"});
   EXPECT_TRUE(harness().pump_until([&] { return harness().window().is_minimized() && other->is_minimized(); }, 10s))
       << "main: " << harness().window().is_minimized() << ", second: " << other->is_minimized();
 }
