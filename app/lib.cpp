@@ -15,7 +15,7 @@
 #include "shell/opener_service.h"
 #include "shell/shell_app.h"
 #include "shell/sized_thread.h"
-#include "web/global_page_scripts.h"
+#include "web/scripts/global_page_scripts.h"
 
 namespace nuvri {
 namespace {

@@ -13,7 +13,7 @@
 #include "shell/event_emitter.h"
 #include "shell/shell_state.h"
 #include "tests/e2e/api_support.h"
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri::testing {
 namespace {

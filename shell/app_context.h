@@ -10,7 +10,7 @@
 #include "settings/app_settings.h"
 #include "settings/default_icon.h"
 #include "settings/package_identity.h"
-#include "web/asset_table.h"
+#include "web/assets/asset_table.h"
 
 namespace nuvri {
 

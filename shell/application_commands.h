@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "web/bridge_call.h"
+#include "web/bridge/bridge_call.h"
 
 namespace nuvri {
 

@@ -7,9 +7,9 @@
 #include "access/access_check.h"
 #include "access/command_name.h"
 #include "shell/shell_state.h"
-#include "web/invoke_key.h"
-#include "web/ipc_message_endpoint.h"
-#include "web/ipc_scheme_endpoint.h"
+#include "web/bridge/invoke_key.h"
+#include "web/bridge/ipc_message_endpoint.h"
+#include "web/bridge/ipc_scheme_endpoint.h"
 
 namespace nuvri {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "web/bridge_call.h"
+#include "web/bridge/bridge_call.h"
 
 namespace nuvri {
 

@@ -5,8 +5,8 @@
 #include "shell/menu_registry.h"
 #include "platform/menu.h"
 #include "shell/shell_app.h"
-#include "web/invoke_key.h"
-#include "web/page_scripts.h"
+#include "web/bridge/invoke_key.h"
+#include "web/scripts/page_scripts.h"
 
 namespace nuvri {
 

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "web/bridge_call.h"
-#include "web/channel.h"
+#include "web/bridge/bridge_call.h"
+#include "web/events/channel_argument.h"
 
 namespace nuvri {
 

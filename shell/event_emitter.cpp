@@ -3,8 +3,8 @@
 #include <string>
 
 #include "shell/shell_state.h"
-#include "web/bridge_call.h"
-#include "web/event_scripts.h"
+#include "web/bridge/bridge_call.h"
+#include "web/events/event_scripts.h"
 
 namespace nuvri {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "web/bridge_call.h"
+#include "web/bridge/bridge_call.h"
 
 namespace nuvri {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "web/page_document.h"
+#include "web/bridge/page_document.h"
 
 namespace nuvri {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "web/command_args.h"
-#include "web/menu_accelerator.h"
+#include "web/bridge/command_args.h"
+#include "web/menu/menu_accelerator.h"
 
 namespace nuvri {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "shell/menu_node.h"
 #include "shell/resource_table.h"
-#include "web/menu_model.h"
+#include "web/menu/menu_model.h"
 
 namespace nuvri {
 
@@ -40,7 +40,7 @@ struct ItemReference {
 };
 std::expected<ItemReference, std::string> read_item_reference(const nlohmann::json& value);
 
-// Null for none, or a shortcut text (web/menu_accelerator.h).
+// Null for none, or a shortcut text (web/menu/menu_accelerator.h).
 std::expected<std::optional<Accelerator>, std::string> read_accelerator(const nlohmann::json& value);
 
 // Whether `name` is one of the system's named icons as the page API lists them.

@@ -11,7 +11,7 @@
 
 #include "shell/channel.h"
 #include "shell/resource_table.h"
-#include "web/menu_model.h"
+#include "web/menu/menu_model.h"
 
 namespace nuvri {
 

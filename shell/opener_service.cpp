@@ -6,10 +6,10 @@
 #include "platform/paths.h"
 #include "shell/reply_on_task_pool.h"
 #include "shell/shell_state.h"
-#include "web/command_args.h"
-#include "web/opener_link_click.h"
-#include "web/opener_scope.h"
-#include "web/opener_targets.h"
+#include "web/bridge/command_args.h"
+#include "web/opener/opener_link_click.h"
+#include "web/opener/opener_scope.h"
+#include "web/opener/opener_targets.h"
 
 namespace nuvri {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "web/page_document.h"
+#include "web/bridge/page_document.h"
 
 namespace nuvri {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "shell/task_pool.h"
-#include "web/bridge_call.h"
+#include "web/bridge/bridge_call.h"
 
 namespace nuvri {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "access/command_rule.h"
-#include "web/bridge_call.h"
+#include "web/bridge/bridge_call.h"
 
 namespace nuvri {
 

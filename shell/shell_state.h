@@ -20,7 +20,7 @@
 #include "shell/resource_table.h"
 #include "shell/service.h"
 #include "shell/task_pool.h"
-#include "web/channel_store.h"
+#include "web/events/channel_store.h"
 
 namespace nuvri {
 

@@ -3,8 +3,8 @@
 #include "shell/app_context.h"
 #include "shell/bridge.h"
 #include "shell/shell_state.h"
-#include "web/local_scheme.h"
-#include "web/page_scripts.h"
+#include "web/assets/local_scheme.h"
+#include "web/scripts/page_scripts.h"
 
 namespace nuvri {
 namespace {

@@ -8,7 +8,7 @@
 #include "settings/semver.h"
 #include "shell/channel.h"
 #include "shell/shell_state.h"
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 // Set by the build (shell/services.cmake).
 #ifndef NUVRI_SHELL_VERSION

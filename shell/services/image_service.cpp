@@ -11,7 +11,7 @@
 #include "platform/image_decoder.h"
 #include "shell/reply_on_task_pool.h"
 #include "shell/shell_state.h"
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {

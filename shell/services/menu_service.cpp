@@ -6,8 +6,8 @@
 #include "shell/menu_args.h"
 #include "shell/services/image_service.h"
 #include "shell/shell_state.h"
-#include "web/channel.h"
-#include "web/command_args.h"
+#include "web/events/channel_argument.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {

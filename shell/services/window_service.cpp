@@ -7,8 +7,8 @@
 
 #include "drag_region_js.h"
 #include "shell/shell_state.h"
-#include "web/command_args.h"
-#include "web/script_text.h"
+#include "web/bridge/command_args.h"
+#include "web/scripts/script_text.h"
 
 namespace nuvri {
 namespace {

@@ -8,7 +8,7 @@
 #include "shell/channel.h"
 #include "shell/shell_state.h"
 #include "tests/e2e/api_support.h"
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri::testing {
 namespace {

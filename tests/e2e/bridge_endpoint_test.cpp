@@ -8,7 +8,7 @@
 #include "shell/bridge.h"
 #include "shell/shell_state.h"
 #include "tests/e2e/bridge_fixture.h"
-#include "web/invoke_key.h"
+#include "web/bridge/invoke_key.h"
 
 namespace nuvri::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include "shell/channel.h"
 #include "shell/event_emitter.h"
 #include "tests/e2e/bridge_fixture.h"
-#include "web/channel.h"
-#include "web/command_args.h"
+#include "web/events/channel_argument.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri::testing {
 namespace {

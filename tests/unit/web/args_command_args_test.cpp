@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "web/asset_table.h"
+#include "web/assets/asset_table.h"
 
 namespace nuvri::test {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "tests/unit/web/assets_fixture.h"
-#include "web/local_asset.h"
+#include "web/assets/local_asset.h"
 
 namespace nuvri {
 namespace {

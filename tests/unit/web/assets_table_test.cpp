@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/unit/web/assets_fixture.h"
-#include "web/asset_table.h"
+#include "web/assets/asset_table.h"
 
 namespace nuvri {
 namespace {

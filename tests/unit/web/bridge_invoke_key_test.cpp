@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "web/invoke_key.h"
+#include "web/bridge/invoke_key.h"
 
 namespace nuvri {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "web/bridge_call.h"
+#include "web/bridge/bridge_call.h"
 
 namespace nuvri {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "web/channel_store.h"
+#include "web/events/channel_store.h"
 
 namespace nuvri {
 namespace {

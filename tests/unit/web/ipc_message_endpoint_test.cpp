@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "access/locality.h"
-#include "web/ipc_message_endpoint.h"
+#include "web/bridge/ipc_message_endpoint.h"
 
 namespace nuvri {
 namespace {

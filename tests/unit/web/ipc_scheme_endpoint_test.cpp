@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "web/ipc_scheme_endpoint.h"
+#include "web/bridge/ipc_scheme_endpoint.h"
 
 namespace nuvri {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "settings/url.h"
 #include "tests/unit/web/assets_fixture.h"
-#include "web/http_message.h"
-#include "web/local_scheme.h"
+#include "web/bridge/http_message.h"
+#include "web/assets/local_scheme.h"
 
 namespace nuvri {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "tests/unit/web/assets_fixture.h"
-#include "web/mime.h"
+#include "web/assets/mime.h"
 
 namespace nuvri {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "web/page_scripts.h"
+#include "web/scripts/page_scripts.h"
 
 namespace nuvri {
 namespace {

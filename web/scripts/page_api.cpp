@@ -1,0 +1,10 @@
+#include "page_api_js.h"
+#include "web/scripts/script_text.h"
+#include "web/scripts/global_page_scripts.h"
+
+namespace nuvri {
+
+// Assembled at build time from web/scripts/api/ (see web/api.cmake).
+std::string_view page_api_script() { return embedded_text(embedded::page_api_js); }
+
+}  // namespace nuvri
