@@ -10,11 +10,11 @@
 #include "app/service_origin.h"
 #include "platform/platform.h"
 #include "settings/default_icon.h"
-#include "shell/builder.h"
-#include "shell/fatal.h"
-#include "shell/opener_service.h"
-#include "shell/shell_app.h"
-#include "shell/sized_thread.h"
+#include "shell/runtime/builder.h"
+#include "shell/runtime/fatal.h"
+#include "shell/services/opener_service.h"
+#include "shell/runtime/shell_app.h"
+#include "shell/runtime/sized_thread.h"
 #include "web/scripts/global_page_scripts.h"
 
 namespace nuvri {

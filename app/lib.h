@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "shell/app_context.h"
+#include "shell/runtime/app_context.h"
 
 namespace nuvri {
 

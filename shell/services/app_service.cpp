@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "settings/semver.h"
-#include "shell/channel.h"
-#include "shell/shell_state.h"
+#include "shell/events/page_channel.h"
+#include "shell/runtime/shell_state.h"
 #include "web/bridge/command_args.h"
 
 // Set by the build (shell/services.cmake).

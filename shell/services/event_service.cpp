@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/event_emitter.h"
-#include "shell/shell_state.h"
+#include "shell/events/event_emitter.h"
+#include "shell/runtime/shell_state.h"
 #include "web/bridge/command_args.h"
 #include "web/events/event_scripts.h"
 #include "web/scripts/page_scripts.h"

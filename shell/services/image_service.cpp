@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "platform/image_decoder.h"
-#include "shell/reply_on_task_pool.h"
-#include "shell/shell_state.h"
+#include "shell/runtime/reply_on_task_pool.h"
+#include "shell/runtime/shell_state.h"
 #include "web/bridge/command_args.h"
 
 namespace nuvri {

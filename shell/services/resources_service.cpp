@@ -1,6 +1,6 @@
 #include "shell/services/resources_service.h"
 
-#include "shell/shell_state.h"
+#include "shell/runtime/shell_state.h"
 #include "web/bridge/command_args.h"
 
 namespace nuvri {

@@ -4,7 +4,7 @@
 
 #include "print_js.h"
 #include "shell/services/window_service.h"
-#include "shell/shell_state.h"
+#include "shell/runtime/shell_state.h"
 #include "web/bridge/command_args.h"
 #include "web/scripts/script_text.h"
 

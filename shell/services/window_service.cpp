@@ -6,7 +6,7 @@
 #include <map>
 
 #include "drag_region_js.h"
-#include "shell/shell_state.h"
+#include "shell/runtime/shell_state.h"
 #include "web/bridge/command_args.h"
 #include "web/scripts/script_text.h"
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "shell/channel.h"
-#include "shell/shell_state.h"
+#include "shell/events/page_channel.h"
+#include "shell/runtime/shell_state.h"
 #include "tests/e2e/api_support.h"
 #include "web/bridge/command_args.h"
 

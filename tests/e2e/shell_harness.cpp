@@ -5,7 +5,7 @@
 
 #include "app/command_handler.h"
 #include "app/lib.h"
-#include "shell/shell_state.h"
+#include "shell/runtime/shell_state.h"
 
 namespace nuvri::testing {
 namespace {

@@ -2,8 +2,8 @@
 // order, relative to each other and to the reply of the call that pushed it.
 #include <gtest/gtest.h>
 
-#include "shell/channel.h"
-#include "shell/event_emitter.h"
+#include "shell/events/page_channel.h"
+#include "shell/events/event_emitter.h"
 #include "tests/unit/shell/fake_shell.h"
 #include "web/events/channel_argument.h"
 #include "web/events/channel_store.h"
