@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/command_handler.h"
-#include "app/lib.h"
+#include "app/startup.h"
 #include "shell/runtime/shell_state.h"
 
 namespace nuvri::testing {

@@ -1,6 +1,6 @@
 // The real start-up sequence with a context build that fails, as a broken
 // compiled-in table would make it.
-#include "app/lib.h"
+#include "app/startup.h"
 #include "shell/runtime/fatal.h"
 
 int main() {
