@@ -2,6 +2,7 @@
 
 #include "shell/events/event_emitter.h"
 #include "shell/runtime/fatal.h"
+#include "shell/windows/window_events.h"
 #include "shell/windows/window_lifecycle.h"
 #include "shell/windows/window_options.h"
 

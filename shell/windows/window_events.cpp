@@ -1,7 +1,8 @@
+#include "shell/windows/window_events.h"
+
 #include "shell/events/event_emitter.h"
 #include "shell/services/window_service.h"
 #include "shell/runtime/shell_state.h"
-#include "shell/windows/window_lifecycle.h"
 
 namespace nuvri {
 namespace {
