@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "settings/url.h"
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 #include "web/bridge/http_message.h"
 #include "web/assets/local_scheme.h"
 

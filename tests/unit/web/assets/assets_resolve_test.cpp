@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 #include "web/assets/local_asset.h"
 
 namespace nuvri {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 #include "web/assets/asset_table.h"
 
 namespace nuvri {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 #include "web/assets/mime.h"
 
 namespace nuvri {
