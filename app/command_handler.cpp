@@ -1,6 +1,6 @@
 #include "app/command_handler.h"
 
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "web/bridge_call.h"
+#include "web/bridge/bridge_call.h"
 
 namespace nuvri {
 

@@ -1,5 +1,5 @@
 // Process entry. Arguments and environment are deliberately ignored: every
 // setting is compiled in.
-#include "app/lib.h"
+#include "app/startup.h"
 
 int main() { return nuvri::run_process(nuvri::build_app_context); }

@@ -1,7 +1,7 @@
 // The context assembly that runs once at start-up, on the context thread.
 #include <benchmark/benchmark.h>
 
-#include "app/lib.h"
+#include "app/startup.h"
 
 namespace {
 

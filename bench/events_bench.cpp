@@ -9,11 +9,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shell/channel.h"
-#include "shell/event_emitter.h"
-#include "shell/shell_state.h"
+#include "shell/events/page_channel.h"
+#include "shell/events/event_emitter.h"
+#include "shell/runtime/shell_state.h"
 #include "tests/e2e/api_support.h"
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "web/command_args.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri::fuzz {
 namespace {

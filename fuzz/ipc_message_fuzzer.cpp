@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "web/ipc_message_endpoint.h"
+#include "web/bridge/ipc_message_endpoint.h"
 
 namespace nuvri::fuzz {
 namespace {

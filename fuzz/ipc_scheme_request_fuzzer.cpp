@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "web/ipc_scheme_endpoint.h"
+#include "web/bridge/ipc_scheme_endpoint.h"
 
 namespace nuvri::fuzz {
 namespace {

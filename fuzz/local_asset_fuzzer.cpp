@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "web/local_asset.h"
-#include "web/local_scheme.h"
-#include "web/mime.h"
+#include "web/assets/local_asset.h"
+#include "web/assets/local_scheme.h"
+#include "web/assets/mime.h"
 
 namespace nuvri::fuzz {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "web/opener_scope.h"
+#include "web/opener/opener_scope.h"
 
 namespace nuvri::fuzz {
 namespace {

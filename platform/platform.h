@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/menu.h"
-#include "web/http_message.h"
-#include "web/page_document.h"
+#include "web/bridge/http_message.h"
+#include "web/bridge/page_document.h"
 
 namespace nuvri::platform {
 

@@ -1,17 +1,17 @@
 target_sources(nuvri_shell PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/builder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/fatal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/opener_service.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/shell_app.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/shell_state.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sized_thread.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window_events.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window_lifecycle.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window_options.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/runtime/builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runtime/fatal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/opener_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runtime/shell_app.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runtime/shell_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runtime/sized_thread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows/window_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows/window_lifecycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows/window_options.cpp)
 target_sources(nuvri_shell PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/bridge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/builtin_services.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/channel_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bridge/bridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bridge/builtin_services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/channel_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/app_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/event_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/image_service.cpp

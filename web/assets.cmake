@@ -11,8 +11,8 @@ add_custom_command(
 nuvri_embed(nuvri_web SYMBOL index_html_br INPUT ${nuvri_index_html_br})
 
 target_sources(nuvri_web PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/asset_table.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/mime.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/local_asset.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/local_scheme.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/text_decoding.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/asset_table.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/mime.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/local_asset.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/local_scheme.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/text_decoding.cpp)

@@ -1,8 +1,7 @@
 # The page-call bridge: call and reply values, the two transports' endpoints,
-# the invoke key, argument reading and the channel data store.
+# the invoke key and argument reading.
 target_sources(nuvri_web PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/ipc_scheme_endpoint.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/ipc_message_endpoint.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/invoke_key.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/command_args.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/channel_store.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/ipc_scheme_endpoint.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/ipc_message_endpoint.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/invoke_key.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/command_args.cpp)

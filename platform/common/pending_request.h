@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "web/http_message.h"
+#include "web/bridge/http_message.h"
 
 namespace nuvri::platform {
 

@@ -1,7 +1,7 @@
 #include "platform/common/request_policies.h"
 
 #include "settings/url.h"
-#include "web/http_message.h"
+#include "web/bridge/http_message.h"
 
 namespace nuvri::platform {
 

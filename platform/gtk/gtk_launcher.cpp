@@ -7,7 +7,7 @@
 #include "platform/common/launch_arguments.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/launcher.h"
-#include "web/opener_targets.h"
+#include "web/opener/opener_targets.h"
 
 namespace nuvri::platform {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/menu.h"
-#include "web/menu_text.h"
+#include "web/menu/menu_text.h"
 
 namespace nuvri::platform {
 namespace gtk {
@@ -42,7 +42,7 @@ constexpr const char* id_key = "nuvri-menu-id";
 constexpr const char* accelerators_key = "nuvri-menu-accelerators";
 constexpr const char* icon_key = "nuvri-menu-icon";
 
-// Canonical key names (web/menu_accelerator.h) to GDK's key names.
+// Canonical key names (web/menu/menu_accelerator.h) to GDK's key names.
 constexpr std::array<std::pair<std::string_view, const char*>, 27> named_keys{{
     {"Space", "space"},       {"Tab", "Tab"},           {"Enter", "Return"},
     {"Escape", "Escape"},     {"Backspace", "BackSpace"}, {"Delete", "Delete"},

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "settings/semver.h"
-#include "shell/channel.h"
-#include "shell/shell_state.h"
-#include "web/command_args.h"
+#include "shell/events/page_channel.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/command_args.h"
 
 // Set by the build (shell/services.cmake).
 #ifndef NUVRI_SHELL_VERSION

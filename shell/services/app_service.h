@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "shell/service.h"
+#include "shell/bridge/service.h"
 
 namespace nuvri {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "shell/event_emitter.h"
-#include "shell/shell_state.h"
-#include "web/command_args.h"
-#include "web/event_scripts.h"
-#include "web/page_scripts.h"
+#include "shell/events/event_emitter.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/command_args.h"
+#include "web/events/event_scripts.h"
+#include "web/scripts/page_scripts.h"
 
 namespace nuvri {
 namespace {

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "platform/image_decoder.h"
-#include "shell/reply_on_task_pool.h"
-#include "shell/shell_state.h"
-#include "web/command_args.h"
+#include "shell/runtime/reply_on_task_pool.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/resource_table.h"
-#include "shell/service.h"
+#include "shell/runtime/resource_table.h"
+#include "shell/bridge/service.h"
 
 namespace nuvri {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "shell/menu_args.h"
+#include "shell/menu/menu_args.h"
 #include "shell/services/image_service.h"
-#include "shell/shell_state.h"
-#include "web/channel.h"
-#include "web/command_args.h"
+#include "shell/runtime/shell_state.h"
+#include "web/events/channel_argument.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {

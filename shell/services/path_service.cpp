@@ -6,9 +6,9 @@
 
 #include "platform/paths.h"
 #include "shell/services/path_operations.h"
-#include "shell/shell_state.h"
-#include "web/command_args.h"
-#include "web/page_scripts.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/command_args.h"
+#include "web/scripts/page_scripts.h"
 
 namespace nuvri {
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/services/resources_service.h"
 
-#include "shell/shell_state.h"
-#include "web/command_args.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {

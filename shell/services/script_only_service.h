@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/service.h"
+#include "shell/bridge/service.h"
 
 namespace nuvri {
 

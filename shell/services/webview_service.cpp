@@ -4,9 +4,9 @@
 
 #include "print_js.h"
 #include "shell/services/window_service.h"
-#include "shell/shell_state.h"
-#include "web/command_args.h"
-#include "web/script_text.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/command_args.h"
+#include "web/scripts/script_text.h"
 
 namespace nuvri {
 namespace {

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "drag_region_js.h"
-#include "shell/shell_state.h"
-#include "web/command_args.h"
-#include "web/script_text.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/command_args.h"
+#include "web/scripts/script_text.h"
 
 namespace nuvri {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "shell/service.h"
+#include "shell/bridge/service.h"
 
 namespace nuvri {
 

@@ -6,8 +6,8 @@
 
 #include <thread>
 
-#include "shell/event_emitter.h"
-#include "shell/shell_state.h"
+#include "shell/events/event_emitter.h"
+#include "shell/runtime/shell_state.h"
 #include "tests/e2e/api_support.h"
 
 namespace nuvri::testing {

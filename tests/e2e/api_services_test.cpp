@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/shell_state.h"
+#include "shell/runtime/shell_state.h"
 #include "tests/e2e/api_support.h"
 #include "tests/e2e/page_fixtures.h"
 

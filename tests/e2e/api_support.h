@@ -11,8 +11,8 @@
 #include "access/access_authority.h"
 #include "access/command_rule.h"
 #include "access/glob.h"
-#include "shell/app_context.h"
-#include "shell/service.h"
+#include "shell/runtime/app_context.h"
+#include "shell/bridge/service.h"
 #include "tests/e2e/shell_harness.h"
 
 namespace nuvri::testing {

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "shell/bridge.h"
-#include "shell/shell_state.h"
+#include "shell/bridge/bridge.h"
+#include "shell/runtime/shell_state.h"
 #include "tests/e2e/bridge_fixture.h"
-#include "web/invoke_key.h"
+#include "web/bridge/invoke_key.h"
 
 namespace nuvri::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core_js.h"
 #include "tests/e2e/bridge_fixture.h"
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 
 namespace nuvri::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/service.h"
+#include "shell/bridge/service.h"
 #include "tests/e2e/api_support.h"
 
 namespace nuvri::testing {

@@ -5,7 +5,7 @@
 
 #include "tests/e2e/page_fixtures.h"
 #include "tests/e2e/shell_harness.h"
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 
 namespace nuvri::testing {
 namespace {

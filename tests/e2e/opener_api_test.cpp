@@ -4,7 +4,7 @@
 
 #include "tests/e2e/opener_page.h"
 #include "tests/e2e/shell_harness.h"
-#include "web/global_page_scripts.h"
+#include "web/scripts/global_page_scripts.h"
 
 namespace nuvri::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/opener_service.h"
+#include "shell/services/opener_service.h"
 #include "tests/e2e/shell_harness.h"
 
 namespace nuvri::testing {

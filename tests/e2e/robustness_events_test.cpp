@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "shell/channel.h"
-#include "shell/event_emitter.h"
+#include "shell/events/page_channel.h"
+#include "shell/events/event_emitter.h"
 #include "tests/e2e/bridge_fixture.h"
-#include "web/channel.h"
-#include "web/command_args.h"
+#include "web/events/channel_argument.h"
+#include "web/bridge/command_args.h"
 
 namespace nuvri::testing {
 namespace {

@@ -21,7 +21,7 @@
 #include "tests/e2e/robustness_support.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/web_processes.h"
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 
 namespace nuvri::testing {
 namespace {

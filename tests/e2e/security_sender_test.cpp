@@ -16,7 +16,7 @@
 #include "tests/e2e/opener_page.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "tests/unit/web/assets_fixture.h"
+#include "tests/unit/web/assets/assets_fixture.h"
 
 namespace nuvri::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "tests/e2e/robustness_support.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "web/channel_store.h"
+#include "web/events/channel_store.h"
 
 namespace nuvri::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "app/command_handler.h"
-#include "app/lib.h"
-#include "shell/shell_state.h"
+#include "app/startup.h"
+#include "shell/runtime/shell_state.h"
 
 namespace nuvri::testing {
 namespace {

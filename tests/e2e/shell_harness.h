@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
-#include "shell/builder.h"
-#include "shell/shell_app.h"
+#include "shell/runtime/builder.h"
+#include "shell/runtime/shell_app.h"
 
 namespace nuvri::testing {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "app/lib.h"
-#include "shell/fatal.h"
+#include "app/startup.h"
+#include "shell/runtime/fatal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lib.h"
+#include "app/startup.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "settings/app_settings.h"
 #include "settings/package_identity.h"
-#include "shell/menu_node.h"
-#include "web/menu_model.h"
+#include "shell/menu/menu_node.h"
+#include "web/menu/menu_model.h"
 
 namespace nuvri {
 namespace {

@@ -1,8 +1,8 @@
 // Menu texts with mnemonic markers, and shortcut texts as pages write them.
 #include <gtest/gtest.h>
 
-#include "web/menu_accelerator.h"
-#include "web/menu_text.h"
+#include "web/menu/menu_accelerator.h"
+#include "web/menu/menu_text.h"
 
 namespace nuvri {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "access/builtin_access.h"
-#include "web/opener_scope.h"
+#include "web/opener/opener_scope.h"
 
 namespace nuvri {
 namespace {

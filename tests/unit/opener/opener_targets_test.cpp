@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "web/opener_targets.h"
+#include "web/opener/opener_targets.h"
 
 namespace nuvri {
 namespace {

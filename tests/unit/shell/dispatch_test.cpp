@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/shell/fake_shell.h"
-#include "web/invoke_key.h"
-#include "web/ipc_scheme_endpoint.h"
+#include "web/bridge/invoke_key.h"
+#include "web/bridge/ipc_scheme_endpoint.h"
 
 namespace nuvri::testing {
 namespace {

@@ -2,12 +2,12 @@
 // order, relative to each other and to the reply of the call that pushed it.
 #include <gtest/gtest.h>
 
-#include "shell/channel.h"
-#include "shell/event_emitter.h"
+#include "shell/events/page_channel.h"
+#include "shell/events/event_emitter.h"
 #include "tests/unit/shell/fake_shell.h"
-#include "web/channel.h"
-#include "web/channel_store.h"
-#include "web/ipc_message_endpoint.h"
+#include "web/events/channel_argument.h"
+#include "web/events/channel_store.h"
+#include "web/bridge/ipc_message_endpoint.h"
 
 namespace nuvri::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include "access/builtin_access.h"
 #include "access/glob.h"
 #include "settings/default_icon.h"
-#include "web/asset_table.h"
-#include "web/global_page_scripts.h"
-#include "web/ipc_scheme_endpoint.h"
+#include "web/assets/asset_table.h"
+#include "web/scripts/global_page_scripts.h"
+#include "web/bridge/ipc_scheme_endpoint.h"
 
 namespace nuvri::testing {
 

@@ -12,10 +12,10 @@
 
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/fake_system.h"
-#include "shell/builder.h"
-#include "shell/service.h"
-#include "shell/shell_app.h"
-#include "shell/shell_state.h"
+#include "shell/runtime/builder.h"
+#include "shell/bridge/service.h"
+#include "shell/runtime/shell_app.h"
+#include "shell/runtime/shell_state.h"
 
 namespace nuvri::testing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/shell/fake_shell.h"
-#include "web/channel.h"
+#include "web/events/channel_argument.h"
 
 namespace nuvri::testing {
 namespace {

@@ -1,0 +1,142 @@
+#include "shell/bridge/bridge.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "access/access_check.h"
+#include "access/command_name.h"
+#include "shell/runtime/shell_state.h"
+#include "web/bridge/invoke_key.h"
+#include "web/bridge/ipc_message_endpoint.h"
+#include "web/bridge/ipc_scheme_endpoint.h"
+
+namespace nuvri {
+namespace {
+
+BridgeReply not_found(std::string_view what, std::string_view name) {
+  return BridgeReply::error(std::string(what) + " " + std::string(name) + " not found");
+}
+
+void report_invalid_key() {
+  const std::string line = std::string(kInvalidInvokeKeyLine) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+// The origin of a web view's current document, parsed once per document:
+// scheme requests of a page come one after another.
+class DocumentOrigin {
+ public:
+  // The web view's current document if `origin` is its origin, else none:
+  // a request from a document that has gone (or not yet been announced) is
+  // answered, but nothing for it is evaluated into another page.
+  PageDocument matching(const platform::WebView& webview, const Url& origin) {
+    const PageDocument current = webview.document();
+    if (current.id != cached_id_) {
+      cached_id_ = current.id;
+      auto url = Url::parse(current.url);
+      cached_ = url ? std::optional<Url>(std::move(*url)) : std::nullopt;
+    }
+    if (current.id == 0 || !cached_ || !cached_->same_origin(origin)) return {};
+    return current;
+  }
+
+ private:
+  DocumentId cached_id_ = 0;
+  std::optional<Url> cached_;
+};
+
+}  // namespace
+
+void dispatch_call(ShellState& shell, std::string_view webview_label, const BridgeCall& call, Reply reply) {
+  if (!invoke_key_matches(call.invoke_key, shell.invoke_key())) {
+    report_invalid_key();
+    return;  // no reply of any kind
+  }
+
+  // One web view per window here: the window holding it has the same label.
+  const auto read_window_label = [&shell, webview_label] {
+    std::scoped_lock lock(shell.window_mutex());
+    return std::string(webview_label);
+  };
+  auto rules = check_access(shell.authority(), call.command, call.origin, shell.locality(), webview_label,
+                            read_window_label);
+  if (!rules) {
+    reply(BridgeReply::error(rules.error()));
+    return;
+  }
+
+  if (const auto service_command = split_service_command(call.command)) {
+    const bool found = shell.with_service(service_command->service, [&](Service* service) {
+      if (!service) return false;
+      const ServiceCall service_call{service_command->command, call, *rules, webview_label, shell};
+      if (!service->handle(service_call, reply)) reply(not_found("Command", service_command->command));
+      return true;
+    });
+    if (!found) reply(not_found("plugin", service_command->service));
+    return;
+  }
+
+  const auto& commands = shell.command_handler();
+  if (!commands || !commands(call, reply)) reply(not_found("Command", call.command));
+}
+
+platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
+  return [&shell, origins = std::make_shared<DocumentOrigin>()](std::string_view webview_label, HttpRequest request,
+                                                                 platform::Responder respond) {
+    platform::Window* window = shell.find_window(webview_label);
+    if (!window) {
+      respond(ipc_webview_gone_response());
+      return;
+    }
+    auto call = read_ipc_scheme_request(std::move(request));
+    if (!call) {
+      respond(std::move(call.error()));
+      return;
+    }
+    call->document = origins->matching(window->webview(), call->origin);
+    dispatch_call(shell, webview_label, *call, Reply([&shell, respond = std::move(respond)](BridgeReply reply) {
+                    // An answer given on the main thread goes out at once (see
+                    // the platform's responder); what the command pushed to the
+                    // page before answering goes out ahead of it.
+                    if (shell.loop().on_main_thread()) shell.script_queue().flush();
+                    respond(ipc_scheme_reply_response(std::move(reply)));
+                  }));
+  };
+}
+
+platform::MessageHandler ipc_message_handler(ShellState& shell) {
+  return [&shell](std::string_view webview_label, platform::PageDocument sender, std::string message) {
+    auto call = read_ipc_message(message, sender);
+    const std::string label{webview_label};
+    if (!call) {
+      if (platform::Window* window = shell.find_window(label)) {
+        window->webview().evaluate_in(sender, call.error().script);
+      }
+      return;
+    }
+    const std::uint32_t callback = call->callback_id;
+    const std::uint32_t error = call->error_id;
+    Reply reply([&shell, label, sender = std::move(sender), callback, error](BridgeReply answer) {
+      // Evaluated on the main thread, whichever thread answered: at once when
+      // that is where the answer came from.
+      auto deliver = [&shell, label, sender, script = ipc_message_reply_script(callback, error, answer)] {
+        // Events and channel messages the command pushed before answering
+        // reach the page before its reply does.
+        shell.script_queue().flush();
+        // Only into the document that asked: a reply never reaches the page
+        // that replaced it.
+        if (platform::Window* window = shell.find_window(label)) window->webview().evaluate_in(sender, script);
+      };
+      if (shell.loop().on_main_thread()) {
+        deliver();
+      } else {
+        shell.loop().post(std::move(deliver));
+      }
+    });
+    dispatch_call(shell, label, *call, std::move(reply));
+  };
+}
+
+}  // namespace nuvri

@@ -1,0 +1,26 @@
+#pragma once
+// The shell side of page calls: takes what a web view received (a request on
+// the "ipc" scheme or a posted message), checks the invoke key and the access
+// table, dispatches to a service or the application's commands, and sends the
+// outcome back by the transport the call came by.
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "web/bridge/bridge_call.h"
+
+namespace nuvri {
+
+class ShellState;
+
+inline constexpr std::string_view kIpcScheme = "ipc";
+
+// Handlers for one web view's "ipc" scheme and "ipc" message handler.
+platform::SchemeHandler ipc_scheme_handler(ShellState& shell);
+platform::MessageHandler ipc_message_handler(ShellState& shell);
+
+// Algorithm of every call, whichever transport it came by. The reply is
+// dropped unanswered when the invoke key does not match.
+void dispatch_call(ShellState& shell, std::string_view webview_label, const BridgeCall& call, Reply reply);
+
+}  // namespace nuvri

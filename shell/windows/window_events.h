@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace nuvri {
+
+class ShellState;
+
+// Pages hear about what happens to their window (created, moved, resized,
+// focus, theme, drags, close requests, destruction) as shell events.
+void emit_window_event(ShellState& shell, std::string_view label, const platform::WindowEvent& event);
+
+}  // namespace nuvri

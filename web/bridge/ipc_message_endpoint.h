@@ -1,0 +1,42 @@
+#pragma once
+// The message-posting transport: a text posted to the web view's "ipc"
+// message handler becomes a BridgeCall, and a BridgeReply becomes a script
+// that settles the page's promise.
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "web/bridge/bridge_call.h"
+
+namespace nuvri {
+
+inline constexpr std::string_view kInvokeKeyMessageField = "__SHELL_INVOKE_KEY__";
+
+// A posted text that carries no call. The page gets `script` evaluated (a
+// console.error with `message`); the call it may have carried is lost.
+struct IpcMessageError {
+  std::string message;
+  std::string script;
+};
+
+// What a posted call is judged by when its sender's URL is not known (no
+// document announced, an opaque origin): a page the shell does not serve.
+inline constexpr std::string_view kUnknownSenderUrl = "about:blank";
+
+// The URL a posted call from `sender` is judged by: the sender document's
+// own URL, or kUnknownSenderUrl.
+Url sender_url(const PageDocument& sender);
+
+// `sender` is the document that posted the text, as the engine reports it;
+// its URL becomes the call's origin.
+std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, const PageDocument& sender);
+
+// console.error(<message as a JSON string>)
+std::string console_error_script(std::string_view message);
+
+// window.__SHELL_INTERNALS__.runCallback(<id>, <value>): the callback id for
+// an ok reply, the error id for an error.
+std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply);
+
+}  // namespace nuvri
