@@ -8,7 +8,7 @@
 
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "web/page_scripts.h"
+#include "web/scripts/page_scripts.h"
 
 namespace nuvri::testing {
 namespace {
