@@ -22,6 +22,6 @@ target_sources(nuvri_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/services/window_service.cpp)
 
 # Further concerns, one fragment each.
-include(${CMAKE_CURRENT_LIST_DIR}/services.cmake OPTIONAL)
-include(${CMAKE_CURRENT_LIST_DIR}/opener.cmake OPTIONAL)
-include(${CMAKE_CURRENT_LIST_DIR}/menu.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/services.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/opener.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/menu.cmake)
