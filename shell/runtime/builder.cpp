@@ -40,9 +40,7 @@ std::expected<std::unique_ptr<ShellApp>, std::string> ShellBuilder::build(AppCon
   if (!connected) return std::unexpected("cannot create the event loop: " + connected.error());
   auto state = std::make_unique<ShellState>(std::move(context), std::move(*connected), std::move(invoke_key_),
                                             std::move(transport_script_), std::move(command_handler_));
-  if (default_menu_) {
-    if (auto installed = install_default_menu(*state); !installed) return std::unexpected(installed.error());
-  }
+  if (auto installed = install_default_menu(*state); !installed) return std::unexpected(installed.error());
   // The application's services come first and are set up last.
   for (auto& service : services_) state->add_service(std::move(service));
   if (auto registered = register_builtin_services(*state); !registered) return std::unexpected(registered.error());

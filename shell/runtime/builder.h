@@ -37,7 +37,6 @@ class ShellBuilder {
   std::string transport_script_;
   std::vector<std::unique_ptr<Service>> services_;
   ApplicationCommands command_handler_;
-  bool default_menu_ = true;
 };
 
 }  // namespace nuvri
