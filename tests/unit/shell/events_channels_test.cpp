@@ -37,7 +37,7 @@ std::unique_ptr<Service> make_stream_service() {
 
 FakeShellOptions stream_options() {
   return {.add_services = [](ShellBuilder& builder) { builder.add_service(make_stream_service()); },
-          .adjust_context = [](AppContext& context) { admit_local_pages(context, {"plugin:stream|send"}); }};
+          .adjust_context = [](AppContext& context) { admit_from_windows(context, {"plugin:stream|send"}, "*"); }};
 }
 
 json send_args(std::vector<std::size_t> sizes) {

@@ -32,20 +32,6 @@ AppContext test_app_context() {
   };
 }
 
-void admit_local_pages(AppContext& context, const std::vector<std::string>& commands) {
-  const AccessAuthority& base = *context.authority;
-  RuleTable allowed = base.allowed();
-  auto windows = GlobPattern::compile("*");
-  if (!windows) throw std::runtime_error(windows.error());
-  for (const std::string& command : commands) {
-    allowed[command].push_back(CommandRule{LocalPages{}, {*windows}, {}, std::nullopt});
-  }
-  auto made = create_authority(base.catalogue(), std::move(allowed), base.denied(), base.command_scopes(),
-                               base.global_scopes(), base.checks_app_commands());
-  if (!made) throw std::runtime_error(made.error());
-  context.authority = std::move(*made);
-}
-
 FakeShell::FakeShell(FakeShellOptions options) {
   platform::fake::fake_system().reset();
   auto builder = ShellBuilder::create();

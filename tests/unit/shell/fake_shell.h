@@ -16,25 +16,9 @@
 #include "shell/bridge/service.h"
 #include "shell/runtime/shell_app.h"
 #include "shell/runtime/shell_state.h"
+#include "tests/support/inline_services.h"
 
 namespace nuvri::testing {
-
-// A service whose commands a test writes inline.
-class InlineService final : public Service {
- public:
-  using Handler = std::function<bool(const ServiceCall&, Reply&)>;
-  InlineService(std::string name, Handler handler) : name_(std::move(name)), handler_(std::move(handler)) {}
-  std::string_view name() const override { return name_; }
-  bool handle(const ServiceCall& call, Reply& reply) override { return handler_(call, reply); }
-
- private:
-  std::string name_;
-  Handler handler_;
-};
-
-// The context's authority with the same tables plus one rule per command,
-// admitting local pages in every window.
-void admit_local_pages(AppContext& context, const std::vector<std::string>& commands);
 
 // A page of the embedded front end, and one of the remote service.
 inline constexpr std::string_view kLocalOrigin = "shell://localhost";
