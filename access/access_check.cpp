@@ -22,7 +22,7 @@ std::expected<std::vector<CommandRule>, std::string> check_access(
   }
   const bool service_command = split_service_command(command).has_value();
   const bool applies = service_command || !is_local(origin) || checks_app_commands;
-  if (applies && command != channel_fetch_command && rules.empty()) {
+  if (applies && command != kChannelFetchCommand && rules.empty()) {
     return std::unexpected(not_allowed_message(command));
   }
   return rules;

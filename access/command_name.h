@@ -7,7 +7,7 @@
 namespace nuvri {
 
 // The bridge's channel-data fetch, which every page may call.
-inline constexpr std::string_view channel_fetch_command = "plugin:__SHELL_CHANNEL__|fetch";
+inline constexpr std::string_view kChannelFetchCommand = "plugin:__SHELL_CHANNEL__|fetch";
 
 struct ServiceCommandName {
   // Text after "plugin:" up to the first "|", all of it if there is none.

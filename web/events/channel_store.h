@@ -19,8 +19,8 @@
 
 namespace nuvri {
 
-// The command name lives with the access check, which exempts it.
-inline constexpr std::string_view kChannelFetchCommand = channel_fetch_command;
+// kChannelFetchCommand (access/command_name.h) lives with the access check,
+// which exempts it.
 inline constexpr std::string_view kShellChannelIdHeader = "Shell-Channel-Id";
 
 // JSON text or raw bytes.
