@@ -192,7 +192,9 @@ class WebView {
   virtual std::string url() const = 0;
   // The document now in the main frame, as last announced by the engine; an
   // id of 0 until the first one is.
-  virtual PageDocument document() const = 0;
+  // A reference: every scheme call reads it, and it stays valid until the
+  // next document is announced.
+  virtual const PageDocument& document() const = 0;
   // Evaluates `script` only if `document` is still the one in the main
   // frame: what was meant for a document never runs in its successor.
   virtual void evaluate_in(const PageDocument& document, std::string_view script) = 0;

@@ -29,7 +29,7 @@ class FakeWebView final : public WebView {
   void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
   void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
   std::string url() const override { return url_; }
-  PageDocument document() const override { return document_; }
+  const PageDocument& document() const override { return document_; }
   void evaluate_in(const PageDocument& document, std::string_view script) override;
   void evaluate_in(const PageDocument& document, std::string_view script,
                    std::function<void(EvaluationResult)> on_result) override;

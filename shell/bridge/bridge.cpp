@@ -32,7 +32,7 @@ class DocumentOrigin {
   // a request from a document that has gone (or not yet been announced) is
   // answered, but nothing for it is evaluated into another page.
   PageDocument matching(const platform::WebView& webview, const Url& origin) {
-    const PageDocument current = webview.document();
+    const PageDocument& current = webview.document();
     if (current.id != cached_id_) {
       cached_id_ = current.id;
       auto url = Url::parse(current.url);
