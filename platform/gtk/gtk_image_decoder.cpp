@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 #include "platform/image_decoder.h"
 
 namespace nuvri::platform {

@@ -12,7 +12,7 @@
 
 #include "platform/common/menu_filter.h"
 #include "platform/common/menu_windows.h"
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_window.h"

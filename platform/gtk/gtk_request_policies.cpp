@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/common/request_policies.h"
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 
 namespace nuvri::platform::gtk {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/common/pending_request.h"
 #include "platform/common/website_data.h"
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 
 namespace nuvri::platform::gtk {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 #include "platform/platform.h"
 
 namespace nuvri::platform::gtk {

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "bench/bridge_loops.h"
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 
 namespace {
 

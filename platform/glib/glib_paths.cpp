@@ -1,6 +1,6 @@
 #include <glib.h>
 
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 #include "platform/paths.h"
 
 namespace nuvri::platform {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/common/launch_arguments.h"
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/glib/gobject_ptr.h"
 #include "platform/launcher.h"
 #include "web/opener/opener_targets.h"
 
