@@ -12,8 +12,8 @@
 namespace nuvri::platform {
 namespace {
 
-using gtk::GCharPtr;
-using gtk::GErrorPtr;
+using glib::GCharPtr;
+using glib::GErrorPtr;
 
 constexpr std::string_view default_launcher = "xdg-open";
 
@@ -56,12 +56,12 @@ std::expected<void, std::string> spawn_detached(std::vector<std::string> line) {
 // A connection of its own rather than the process's shared one: the shared
 // connection ends the whole process when the bus goes away, which is not a
 // file manager request's decision to make.
-std::expected<gtk::GObjectPtr<GDBusConnection>, std::string> connect_session_bus() {
+std::expected<glib::GObjectPtr<GDBusConnection>, std::string> connect_session_bus() {
   GError* raw_error = nullptr;
   GCharPtr address{g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error)};
   GErrorPtr error{raw_error};
   if (!address) return std::unexpected(std::string(error ? error->message : "no session bus"));
-  auto bus = gtk::GObjectPtr<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
+  auto bus = glib::GObjectPtr<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
       address.get(),
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),

@@ -6,7 +6,7 @@
 namespace nuvri::platform {
 namespace {
 
-using gtk::GCharPtr;
+using glib::GCharPtr;
 
 std::optional<std::string> absolute(const char* path) {
   if (path == nullptr || !g_path_is_absolute(path)) return std::nullopt;

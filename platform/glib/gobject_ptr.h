@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-namespace nuvri::platform::gtk {
+namespace nuvri::platform::glib {
 
 // Holds one reference to a GObject (or a subclass).
 template <typename T>
@@ -55,4 +55,12 @@ struct GBytesDeleter {
 };
 using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
 
+}  // namespace nuvri::platform::glib
+
+// The GTK backend, built on GLib, names the handles as its own.
+namespace nuvri::platform::gtk {
+using glib::GBytesPtr;
+using glib::GCharPtr;
+using glib::GErrorPtr;
+using glib::GObjectPtr;
 }  // namespace nuvri::platform::gtk

@@ -10,8 +10,8 @@
 namespace nuvri::platform {
 namespace {
 
-using gtk::GErrorPtr;
-using gtk::GObjectPtr;
+using glib::GErrorPtr;
+using glib::GObjectPtr;
 
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::array<std::uint8_t, 4> kIcoSignature{0x00, 0x00, 0x01, 0x00};
