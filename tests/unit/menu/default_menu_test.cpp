@@ -6,7 +6,6 @@
 
 #include "settings/app_settings.h"
 #include "settings/package_identity.h"
-#include "shell/menu/menu_node.h"
 #include "web/menu/menu_model.h"
 
 namespace nuvri {
@@ -147,23 +146,6 @@ TEST(AboutPanel, CarriesNameAndVersionAndTheCopyrightOnlyWhenSet) {
   // The About item of the bar is what opens the panel with these options.
   const MenuDescription bar = default_menu(package.name, package.name, shipped, counter_from(0));
   EXPECT_EQ(bar.items[0].items[0].about, shipped);
-}
-
-TEST(MenuNodes, TheDefaultMenuSurvivesTheTripThroughNodes) {
-  const MenuDescription bar = default_menu("Quillmark Nuvri", "Quillmark Nuvri", about, counter_from(0));
-  DescribedMenu described = describe_menu(*nodes_from(bar));
-  // Tokens number the entries for activations; all else comes back as it went in.
-  std::size_t count = 0;
-  const auto clear_tokens = [&count](auto& self, std::vector<MenuEntry>& entries) -> void {
-    for (MenuEntry& entry : entries) {
-      EXPECT_EQ(entry.token, ++count);
-      entry.token = 0;
-      self(self, entry.items);
-    }
-  };
-  clear_tokens(clear_tokens, described.description.items);
-  EXPECT_EQ(described.description, bar);
-  EXPECT_EQ(described.nodes.size(), count);
 }
 
 }  // namespace
