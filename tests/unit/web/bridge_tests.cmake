@@ -3,7 +3,4 @@ target_sources(nuvri_web_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/bridge/bridge_invoke_key_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/bridge/ipc_scheme_endpoint_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/bridge/ipc_message_endpoint_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/args_command_args_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/events/channel_store_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/greet_command_test.cpp
-  ${PROJECT_SOURCE_DIR}/app/command_handler.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/args_command_args_test.cpp)

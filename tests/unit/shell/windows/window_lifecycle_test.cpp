@@ -1,7 +1,7 @@
 // Windows from creation to destruction, and what a close request does.
 #include <gtest/gtest.h>
 
-#include "tests/unit/shell/fake_shell.h"
+#include "tests/unit/shell/support/fake_shell.h"
 
 namespace nuvri::testing {
 namespace {

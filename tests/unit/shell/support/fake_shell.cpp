@@ -1,4 +1,4 @@
-#include "tests/unit/shell/fake_shell.h"
+#include "tests/unit/shell/support/fake_shell.h"
 
 #include <gtest/gtest.h>
 

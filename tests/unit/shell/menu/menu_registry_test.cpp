@@ -2,7 +2,7 @@
 // menu, and where an activation goes.
 #include <gtest/gtest.h>
 
-#include "tests/unit/shell/fake_shell.h"
+#include "tests/unit/shell/support/fake_shell.h"
 #include "web/events/channel_argument.h"
 
 namespace nuvri::testing {

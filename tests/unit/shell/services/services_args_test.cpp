@@ -2,7 +2,7 @@
 // the page's promise is rejected with.
 #include <gtest/gtest.h>
 
-#include "tests/unit/shell/fake_shell.h"
+#include "tests/unit/shell/support/fake_shell.h"
 
 namespace nuvri::testing {
 namespace {

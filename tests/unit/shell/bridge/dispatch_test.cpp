@@ -2,7 +2,7 @@
 // the invoke key, the access table, and where a call is sent.
 #include <gtest/gtest.h>
 
-#include "tests/unit/shell/fake_shell.h"
+#include "tests/unit/shell/support/fake_shell.h"
 #include "web/bridge/invoke_key.h"
 #include "web/bridge/ipc_scheme_endpoint.h"
 

@@ -4,7 +4,7 @@
 
 #include "shell/events/page_channel.h"
 #include "shell/events/event_emitter.h"
-#include "tests/unit/shell/fake_shell.h"
+#include "tests/unit/shell/support/fake_shell.h"
 #include "web/events/channel_argument.h"
 #include "web/events/channel_store.h"
 #include "web/bridge/ipc_message_endpoint.h"
