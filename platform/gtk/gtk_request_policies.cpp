@@ -10,6 +10,7 @@
 
 #include "platform/common/request_policies.h"
 #include "platform/glib/gobject_ptr.h"
+#include "platform/gtk/gtk_webview.h"
 
 namespace nuvri::platform::gtk {
 namespace {
@@ -109,16 +110,12 @@ GtkWindow* window_of(WebKitWebView* view) {
   return gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
 }
 
-constexpr const char* kDocumentUrlKey = "nuvri-document-url";
 // Set on a dialog opened for a request of the view's current document.
 constexpr const char* kAskingViewKey = "nuvri-asking-view";
 
 // The origin of the document in the view (not the view's URI, which moves
 // ahead of the document during a navigation), as the user would recognise it.
-std::string origin_of(WebKitWebView* view) {
-  const auto* uri = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kDocumentUrlKey));
-  return platform::origin_of(uri ? uri : "");
-}
+std::string origin_of(const GtkWebView& webview) { return platform::origin_of(webview.document().url); }
 
 // --- Dialogs that answer an engine request --------------------------------
 
@@ -156,14 +153,14 @@ void answer_with(GtkWidget* dialog, DialogAnswer answer) {
 // The engine has no prompt of its own on this toolkit, so the shell asks,
 // modally, naming what the page wants; Deny is the default answer, and a
 // prompt gone unanswered grants nothing.
-void ask_for_capture(WebKitWebView* view, WebKitUserMediaPermissionRequest* request) {
+void ask_for_capture(WebKitWebView* view, const GtkWebView& webview, WebKitUserMediaPermissionRequest* request) {
   const bool camera = webkit_user_media_permission_is_for_video_device(request);
   const bool microphone = webkit_user_media_permission_is_for_audio_device(request);
   const char* what = camera && microphone ? "camera and microphone" : camera ? "camera" : "microphone";
   const char* title = camera && microphone ? "Camera and Microphone" : camera ? "Camera" : "Microphone";
   // The document that asks is the one last announced: the view's URI may
   // already name the page it is navigating to.
-  const std::string question = origin_of(view) + " wants to use your " + what;
+  const std::string question = origin_of(webview) + " wants to use your " + what;
 
   GtkWidget* dialog = gtk_message_dialog_new(window_of(view),
                                              static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
@@ -186,7 +183,7 @@ void ask_for_capture(WebKitWebView* view, WebKitUserMediaPermissionRequest* requ
   gtk_widget_show_all(dialog);
 }
 
-gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer webview) {
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;  // the engine's own default
   auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
   if (webkit_user_media_permission_is_for_display_device(media)) return FALSE;
@@ -194,7 +191,7 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
       !webkit_user_media_permission_is_for_audio_device(media)) {
     return FALSE;
   }
-  ask_for_capture(view, media);
+  ask_for_capture(view, *static_cast<const GtkWebView*>(webview), media);
   return TRUE;
 }
 
@@ -269,18 +266,15 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 
 }  // namespace
 
-void note_document(WebKitWebView* view, const std::string& url) {
-  g_object_set_data_full(G_OBJECT(view), kDocumentUrlKey, g_strdup(url.c_str()), g_free);
-}
-
-void install_request_policies(WebKitWebView* view) {
+void install_request_policies(WebKitWebView* view, GtkWebView& webview) {
   // Pages can only ask for the camera or microphone if capture exists.
   webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);
   refuse_downloads_once(webkit_web_view_get_context(view));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
-  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+  // Connected with the web view's object, so that its detach disconnects it.
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &webview);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }

@@ -90,7 +90,7 @@ GtkWebView::GtkWebView(EventLoop& loop, WebViewOptions options)
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(on_user_message), this);
-  install_request_policies(view_.get());
+  install_request_policies(view_.get(), *this);
 
   for (const SchemeRegistration& scheme : options_.schemes) route_scheme(loop_, view_.get(), options_.label, scheme);
   webkit_web_view_load_uri(view_.get(), options_.url.c_str());
@@ -187,7 +187,6 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* message,
     const char* url = nullptr;
     g_variant_get(parameters, "(t&s)", &id, &url);
     webview->document_ = PageDocument{id, url};
-    note_document(webview->view_.get(), webview->document_.url);
     return TRUE;
   }
   if (g_strcmp0(name, kPostedMessage) == 0) {
