@@ -6,7 +6,8 @@
 # the bundle after its executable: the bundle carries the product's name and
 # the executable keeps the program's. Every system assembles it, so its
 # property list and layout are checked where the tests run
-# (tests/packaging/).
+# (tests/packaging/); macOS also signs it, installs it and packs it into the
+# .dmg (`cpack -G DragNDrop`, scripts/package).
 add_library(nuvri_info_plist STATIC ${CMAKE_CURRENT_LIST_DIR}/info_plist.cpp)
 target_link_libraries(nuvri_info_plist PUBLIC nuvri_settings PRIVATE nuvri_warnings)
 add_executable(nuvri_make_info_plist ${CMAKE_CURRENT_LIST_DIR}/make_info_plist.cpp)
@@ -55,7 +56,37 @@ add_custom_command(
   VERBATIM)
 
 set(bundle_outputs ${bundle_files})
+if(APPLE)
+  # An ad-hoc signature over the whole bundle seals the property list and
+  # the icon together with the program. Apple silicon runs no unsigned code,
+  # and the signature the linker gives the executable covers it alone.
+  find_program(NUVRI_CODESIGN codesign REQUIRED)
+  set(signed_stamp ${CMAKE_CURRENT_BINARY_DIR}/macos/bundle-signed.stamp)
+  add_custom_command(
+    OUTPUT ${signed_stamp}
+    COMMAND ${NUVRI_CODESIGN} --force --sign - "${NUVRI_APP_BUNDLE}"
+    COMMAND ${CMAKE_COMMAND} -E touch ${signed_stamp}
+    DEPENDS ${bundle_files}
+    COMMENT "Signing ${NUVRI_PRODUCT_NAME}.app (ad hoc)"
+    VERBATIM)
+  list(APPEND bundle_outputs ${signed_stamp})
+endif()
 add_custom_target(nuvri_app_bundle ${on_macos_only_all} DEPENDS ${bundle_outputs})
 # Other generators than Ninja see another directory's custom command output
 # only through its target.
 add_dependencies(nuvri_app_bundle nuvri_icons)
+
+if(APPLE)
+  # `cmake --install` puts the bundle under the prefix; the .dmg holds it
+  # beside the link to /Applications that CPack adds, to drag it onto.
+  install(DIRECTORY "${NUVRI_APP_BUNDLE}" DESTINATION . USE_SOURCE_PERMISSIONS COMPONENT app)
+
+  set(CPACK_PACKAGE_NAME ${NUVRI_PROGRAM})
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_VENDOR "you")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${NUVRI_DESCRIPTION}")
+  set(CPACK_GENERATOR DragNDrop)
+  set(CPACK_DMG_VOLUME_NAME "${NUVRI_PRODUCT_NAME}")
+  set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
+  include(CPack)
+endif()
