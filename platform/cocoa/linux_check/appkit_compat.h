@@ -1,9 +1,10 @@
 // Linux-only: read by scripts/check-macos, never by a macOS build. GNUstep's
 // AppKit headers stand in for Apple's there; this header declares the few
 // names the backend uses that GNUstep 0.29 lacks, as Apple documents them,
-// and turns the optional delegate methods the backend implements into
-// required ones, so that with -Werror=protocol a misspelt one fails the
-// check instead of compiling into a method nobody calls.
+// and makes the optional delegate methods the backend implements required,
+// so that with -Werror=protocol a misspelt one fails the check instead of
+// compiling into a method nobody ever calls. Every entry is a place where
+// the check no longer sees the real API: keep it to what the code uses.
 #pragma once
 
 #if defined(__APPLE__)
@@ -11,14 +12,84 @@
 #endif
 
 #ifdef __OBJC__
-#import <AppKit/AppKit.h>
-#endif
 
-#ifdef __OBJC__
+// GNUstep's delegate protocols come in under other names, so that the names
+// the backend uses can be declared below as protocols of their own: GNUstep's
+// as the base (its setters take those), plus the methods the backend
+// implements, required.
+#define NSApplicationDelegate GSNuvriApplicationDelegateBase
+#define NSWindowDelegate GSNuvriWindowDelegateBase
+#import <AppKit/AppKit.h>
+#undef NSApplicationDelegate
+#undef NSWindowDelegate
+
+@protocol NSApplicationDelegate <GSNuvriApplicationDelegateBase>
+@required
+- (void)applicationDidFinishLaunching:(NSNotification*)notification;
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag;
+- (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender;
+- (void)applicationWillTerminate:(NSNotification*)notification;
+- (void)application:(NSApplication*)sender openFiles:(NSArray<NSString*>*)filenames;
+// macOS 10.13; GNUstep lacks it.
+- (void)application:(NSApplication*)application openURLs:(NSArray<NSURL*>*)urls;
+@end
+
+@protocol NSWindowDelegate <GSNuvriWindowDelegateBase>
+@required
+- (BOOL)windowShouldClose:(NSWindow*)sender;
+- (void)windowWillClose:(NSNotification*)notification;
+- (void)windowDidBecomeKey:(NSNotification*)notification;
+- (void)windowDidResignKey:(NSNotification*)notification;
+- (void)windowDidMove:(NSNotification*)notification;
+- (void)windowDidResize:(NSNotification*)notification;
+- (void)windowDidChangeBackingProperties:(NSNotification*)notification;
+@end
+
+// ---- Grand Central Dispatch: GNUstep on Debian comes without it. On macOS
+// the queues are Objective-C objects under ARC.
+@protocol OS_dispatch_queue <NSObject>
+@end
+typedef NSObject<OS_dispatch_queue>* dispatch_queue_t;
+typedef void (^dispatch_block_t)(void);
+extern "C" dispatch_queue_t dispatch_get_main_queue(void);
+extern "C" dispatch_queue_t dispatch_get_global_queue(long identifier, unsigned long flags);
+extern "C" void dispatch_async(dispatch_queue_t queue, dispatch_block_t block);
+#define DISPATCH_QUEUE_PRIORITY_DEFAULT 0
+
 // ---- Foundation
 
 @interface NSFileManager (NuvriAppleOnly)
 - (NSArray<NSURL*>*)URLsForDirectory:(NSSearchPathDirectory)directory inDomains:(NSSearchPathDomainMask)domainMask;
 @end
 static const NSSearchPathDirectory NSSharedPublicDirectory = static_cast<NSSearchPathDirectory>(21);
+
+// ---- AppKit: names from macOS 10.12 on, and members GNUstep does not have.
+
+static const NSEventType NSEventTypeApplicationDefined = NSApplicationDefined;
+static const NSUInteger NSEventMaskAny = NSUIntegerMax;
+
+@interface NSApplication (NuvriAppleOnly)
+- (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
+@end
+
+@interface NSScreen (NuvriAppleOnly)
+@property(readonly, copy) NSString* localizedName;  // macOS 10.15
+@end
+
+typedef NS_ENUM(NSInteger, NSWindowTabbingMode) {
+  NSWindowTabbingModeAutomatic = 0,
+  NSWindowTabbingModePreferred = 1,
+  NSWindowTabbingModeDisallowed = 2,
+};
+
+@interface NSWindow (NuvriAppleOnly)
+@property NSWindowTabbingMode tabbingMode;                       // macOS 10.12
+@property(readonly, strong) NSAppearance* effectiveAppearance;   // macOS 10.14
+- (void)toggleFullScreen:(id)sender;                             // macOS 10.7
+@end
+
+@interface NSObject (NuvriAppleOnly)
+- (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath context:(void*)context;
+@end
+
 #endif
