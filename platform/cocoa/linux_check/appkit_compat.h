@@ -66,10 +66,31 @@ static const NSSearchPathDirectory NSSharedPublicDirectory = static_cast<NSSearc
 // ---- AppKit: names from macOS 10.12 on, and members GNUstep does not have.
 
 static const NSEventType NSEventTypeApplicationDefined = NSApplicationDefined;
+typedef NSUInteger NSEventModifierFlags;
+static const NSEventModifierFlags NSEventModifierFlagShift = NSShiftKeyMask;
+static const NSEventModifierFlags NSEventModifierFlagControl = NSControlKeyMask;
+static const NSEventModifierFlags NSEventModifierFlagOption = NSAlternateKeyMask;
+static const NSEventModifierFlags NSEventModifierFlagCommand = NSCommandKeyMask;
 static const NSUInteger NSEventMaskAny = NSUIntegerMax;
 
 @interface NSApplication (NuvriAppleOnly)
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
+@property(strong) NSMenu* helpMenu;  // macOS 10.6
+- (void)activate;                     // macOS 14
+@end
+
+@interface NSMenu (NuvriAppleOnly)
+- (BOOL)popUpMenuPositioningItem:(NSMenuItem*)item atLocation:(NSPoint)location inView:(NSView*)view;  // 10.6
+- (void)cancelTrackingWithoutAnimation;                                                                // 10.6
+@end
+
+// The About panel's option keys (macOS 10.13).
+extern "C" NSString* const NSAboutPanelOptionApplicationName;
+extern "C" NSString* const NSAboutPanelOptionApplicationVersion;
+
+// Standard editing actions GNUstep declares nowhere.
+@protocol NuvriAppleOnlyEditingActions
+- (void)redo:(id)sender;
 @end
 
 @interface NSScreen (NuvriAppleOnly)
