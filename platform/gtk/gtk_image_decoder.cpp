@@ -27,7 +27,8 @@ struct SizeCheck {
 // decompressing an image that would not fit in memory.
 void on_size_prepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
   auto* check = static_cast<SizeCheck*>(data);
-  if (image_size_error(static_cast<std::uint64_t>(std::max(width, 0)), static_cast<std::uint64_t>(std::max(height, 0)))) {
+  if (image_size_error(static_cast<std::uint64_t>(std::max(width, 0)),
+                       static_cast<std::uint64_t>(std::max(height, 0)))) {
     check->too_large = true;
     check->width = width;
     check->height = height;
@@ -87,7 +88,8 @@ std::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8
   g_signal_handlers_disconnect_by_data(loader.get(), &check);
 
   if (check.too_large) {
-    return std::unexpected(*image_size_error(static_cast<std::uint64_t>(check.width), static_cast<std::uint64_t>(check.height)));
+    return std::unexpected(
+        *image_size_error(static_cast<std::uint64_t>(check.width), static_cast<std::uint64_t>(check.height)));
   }
   if (!written || !closed) {
     const GError* error = write_error ? write_error.get() : close_error.get();

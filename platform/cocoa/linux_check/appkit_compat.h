@@ -54,7 +54,14 @@ typedef void (^dispatch_block_t)(void);
 extern "C" dispatch_queue_t dispatch_get_main_queue(void);
 extern "C" dispatch_queue_t dispatch_get_global_queue(long identifier, unsigned long flags);
 extern "C" void dispatch_async(dispatch_queue_t queue, dispatch_block_t block);
-#define DISPATCH_QUEUE_PRIORITY_DEFAULT 0
+@protocol OS_dispatch_semaphore <NSObject>
+@end
+typedef NSObject<OS_dispatch_semaphore>* dispatch_semaphore_t;
+typedef unsigned long long dispatch_time_t;
+#define DISPATCH_TIME_FOREVER (~0ull)
+extern "C" dispatch_semaphore_t dispatch_semaphore_create(long value);
+extern "C" long dispatch_semaphore_signal(dispatch_semaphore_t semaphore);
+extern "C" long dispatch_semaphore_wait(dispatch_semaphore_t semaphore, dispatch_time_t timeout);
 
 // ---- Foundation
 
@@ -87,6 +94,24 @@ static const NSUInteger NSEventMaskAny = NSUIntegerMax;
 // The About panel's option keys (macOS 10.13).
 extern "C" NSString* const NSAboutPanelOptionApplicationName;
 extern "C" NSString* const NSAboutPanelOptionApplicationVersion;
+
+@interface NSWorkspaceOpenConfiguration : NSObject <NSCopying>  // macOS 10.15
++ (instancetype)configuration;
+@end
+
+@interface NSWorkspace (NuvriAppleOnly)
+- (NSURL*)URLForApplicationWithBundleIdentifier:(NSString*)bundleIdentifier;  // 10.6
+- (void)activateFileViewerSelectingURLs:(NSArray<NSURL*>*)fileURLs;           // 10.6
+- (NSRunningApplication*)openURLs:(NSArray<NSURL*>*)urls                       // 10.10
+             withApplicationAtURL:(NSURL*)applicationURL
+                          options:(NSWorkspaceLaunchOptions)options
+                    configuration:(NSDictionary<NSString*, id>*)configuration
+                            error:(NSError**)error;
+- (void)openURLs:(NSArray<NSURL*>*)urls                                         // 10.15
+    withApplicationAtURL:(NSURL*)applicationURL
+           configuration:(NSWorkspaceOpenConfiguration*)configuration
+       completionHandler:(void (^)(NSRunningApplication* app, NSError* error))completionHandler;
+@end
 
 // Standard editing actions GNUstep declares nowhere.
 @protocol NuvriAppleOnlyEditingActions
