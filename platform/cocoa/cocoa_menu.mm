@@ -363,7 +363,7 @@ bool CocoaWindow::popup_menu(MenuDescription menu, std::optional<LogicalPosition
   // The menu tracks the pointer in a loop of its own until it closes; it
   // opens on the next turn, so the caller is not held inside that loop.
   dispatch_async(dispatch_get_main_queue(), ^{
-    if (window.contentView != view) return;  // the window has gone meanwhile
+    if (![window isVisible]) return;  // closed or hidden meanwhile
     open_popup = popup;
     [popup popUpMenuPositioningItem:nil atLocation:at inView:view];
     if (open_popup == popup) open_popup = nil;

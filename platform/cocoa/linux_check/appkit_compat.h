@@ -52,7 +52,6 @@
 typedef NSObject<OS_dispatch_queue>* dispatch_queue_t;
 typedef void (^dispatch_block_t)(void);
 extern "C" dispatch_queue_t dispatch_get_main_queue(void);
-extern "C" dispatch_queue_t dispatch_get_global_queue(long identifier, unsigned long flags);
 extern "C" void dispatch_async(dispatch_queue_t queue, dispatch_block_t block);
 @protocol OS_dispatch_semaphore <NSObject>
 @end

@@ -45,7 +45,7 @@ TEST(KeyEquivalentsTest, ModifiersAreKeptAndShownInAppKitOrder) {
   ASSERT_TRUE(everything);
   EXPECT_EQ(key_equivalent_text(*everything), "⌃⌥⇧⌘F");
 
-  EXPECT_EQ(key_equivalent_text(*key_equivalent({.option = true, .command = true, .key = "H"})), "⌥⌘H");
+  EXPECT_EQ(key_equivalent_text(*key_equivalent({.command = true, .option = true, .key = "H"})), "⌥⌘H");
   EXPECT_EQ(key_equivalent_text(*key_equivalent(with_key("F5", false))), "F5");
   EXPECT_EQ(key_equivalent_text(*key_equivalent(with_key("Up"))), "⌘↑");
   EXPECT_EQ(key_equivalent_text(*key_equivalent(with_key("Comma"))), "⌘,");
