@@ -2,6 +2,7 @@
 
 #include "platform/cocoa/cocoa_application.h"
 #include "platform/cocoa/cocoa_event_loop.h"
+#include "platform/menu.h"
 
 namespace nuvri::platform::cocoa {
 namespace {
@@ -122,8 +123,7 @@ using nuvri::platform::cocoa::current_loop;
   (void)notification;
   // A regular application: a Dock icon and the menu bar. Activated even when
   // another application is active, as a program the user just started is.
-  [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
-  [NSApp activateIgnoringOtherApps:YES];
+  nuvri::platform::activate_application();
   if (nuvri::platform::cocoa::CocoaEventLoop* loop = current_loop()) loop->launched();
 }
 

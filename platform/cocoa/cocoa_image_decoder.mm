@@ -1,5 +1,6 @@
-// Decoding with ImageIO, which is safe on any thread: the image service calls
-// this from its worker threads, never from the main thread.
+// Decoding with ImageIO and Core Graphics, which are safe on any thread: the
+// decoder runs on the caller's thread and never waits on the main thread or
+// touches AppKit, so a busy or blocked main thread cannot hold it up.
 #import <Foundation/Foundation.h>
 #import <ImageIO/ImageIO.h>
 

@@ -83,7 +83,12 @@ NSURL* application_named(std::string_view name) {
   NSWorkspace* workspace = [NSWorkspace sharedWorkspace];
   NSString* text = ns_string(std::string(name));
   if (NSURL* by_identifier = [workspace URLForApplicationWithBundleIdentifier:text]) return by_identifier;
+  // By name: the one lookup there is for it, deprecated since macOS 11
+  // without a successor.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
   NSString* path = [workspace fullPathForApplication:text];
+#pragma clang diagnostic pop
   return path != nil ? [NSURL fileURLWithPath:path] : nil;
 }
 
@@ -105,13 +110,17 @@ std::expected<void, std::string> open_with_application(NSURL* application, NSURL
     if (failure != nil) return std::unexpected(error_text(failure, "the application did not open it"));
     return {};
   }
-  // Before 10.15 the same request is made synchronously.
+  // Before 10.15 the same request is made synchronously (deprecated only
+  // where the branch above runs).
   NSError* error = nil;
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
   NSRunningApplication* opened = [workspace openURLs:@[ target ]
                                 withApplicationAtURL:application
                                              options:NSWorkspaceLaunchDefault
                                        configuration:@{}
                                                error:&error];
+#pragma clang diagnostic pop
   if (opened == nil) return std::unexpected(error_text(error, "the application did not open it"));
   return {};
 }

@@ -400,12 +400,13 @@ void set_application_name(std::string_view name) {
 
 void activate_application() {
   [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
-  if (@available(macOS 14, *)) {
-    [NSApp activate];
-  } else {
-    // Before macOS 14 activation names its disregard for the other applications.
-    [NSApp activateIgnoringOtherApps:YES];
-  }
+  // Even when another application is active: the call that says so. macOS 14
+  // deprecates it for the cooperative -activate, which may leave the other
+  // application in front.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+  [NSApp activateIgnoringOtherApps:YES];
+#pragma clang diagnostic pop
 }
 
 namespace testing {

@@ -82,7 +82,6 @@ static const NSUInteger NSEventMaskAny = NSUIntegerMax;
 @interface NSApplication (NuvriAppleOnly)
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
 @property(strong) NSMenu* helpMenu;  // macOS 10.6
-- (void)activate;                     // macOS 14
 @end
 
 @interface NSMenu (NuvriAppleOnly)
