@@ -88,7 +88,7 @@ std::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8
     decoded.height = static_cast<std::uint32_t>(height);
     decoded.rgba.resize(width * height * 4);
     // Drawn into 8-bit RGBA rows. Core Graphics only draws premultiplied
-    // alpha, so the colour is divided back out below.
+    // alpha, so the colour is divided back out afterwards.
     CFPtr<CGColorSpaceRef> space{CGColorSpaceCreateWithName(kCGColorSpaceSRGB)};
     CFPtr<CGContextRef> context{CGBitmapContextCreate(decoded.rgba.data(), width, height, 8, width * 4, space.get(),
                                                       static_cast<CGBitmapInfo>(kCGImageAlphaPremultipliedLast) | kCGBitmapByteOrder32Big)};
@@ -96,14 +96,7 @@ std::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8
     CGContextSetBlendMode(context.get(), kCGBlendModeCopy);
     CGContextDrawImage(context.get(), CGRectMake(0, 0, static_cast<CGFloat>(width), static_cast<CGFloat>(height)),
                        image.get());
-    for (std::size_t at = 0; at < decoded.rgba.size(); at += 4) {
-      const unsigned alpha = decoded.rgba[at + 3];
-      if (alpha == 0 || alpha == 255) continue;
-      for (std::size_t channel = 0; channel < 3; ++channel) {
-        const unsigned value = (decoded.rgba[at + channel] * 255u + alpha / 2) / alpha;
-        decoded.rgba[at + channel] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
-      }
-    }
+    unpremultiply_rgba(decoded.rgba);
     return decoded;
   }
 }

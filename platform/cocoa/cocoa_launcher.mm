@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/common/launch_arguments.h"
+#include "platform/common/program_lookup.h"
 #include "platform/launcher.h"
 
 extern char** environ;
@@ -35,25 +35,6 @@ std::expected<NSURL*, std::string> url_of(const LaunchTarget& target) {
   NSURL* url = [NSURL URLWithString:ns_string(target.text)];
   if (url == nil || url.scheme == nil) return std::unexpected("not a URL: " + target.text);
   return url;
-}
-
-// A program named by a path, or found on PATH as a shell would.
-std::optional<std::string> find_program(std::string_view program) {
-  if (program.empty()) return std::nullopt;
-  if (program.find('/') != std::string_view::npos) {
-    const std::string path(program);
-    return access(path.c_str(), X_OK) == 0 ? std::optional(path) : std::nullopt;
-  }
-  const char* search = std::getenv("PATH");
-  std::string_view rest = search != nullptr ? search : "/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = rest.find(':');
-    const std::string_view folder = rest.substr(0, colon);
-    const std::string candidate = (std::filesystem::path(folder.empty() ? "." : folder) / program).string();
-    if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) return candidate;
-    if (colon == std::string_view::npos) return std::nullopt;
-    rest.remove_prefix(colon + 1);
-  }
 }
 
 std::expected<WaitedLaunch, std::string> run_and_wait(std::vector<std::string> line) {
@@ -140,7 +121,10 @@ std::expected<void, std::string> open_with_default_application(const LaunchTarge
 
 std::expected<WaitedLaunch, std::string> open_with_program(std::string_view program, const LaunchTarget& target) {
   // A program proper runs with the target as its one argument and is waited for.
-  if (auto found = find_program(program)) return run_and_wait(launch_command_line(std::move(*found), target));
+  const char* search_path = std::getenv("PATH");
+  if (auto found = find_program(program, search_path != nullptr ? search_path : "/usr/bin:/bin")) {
+    return run_and_wait(launch_command_line(std::move(*found), target));
+  }
   @autoreleasepool {
     // Otherwise an application: it is handed the target, and the request,
     // not the application, is what is waited for.

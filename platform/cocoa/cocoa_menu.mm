@@ -334,6 +334,14 @@ std::vector<testing::ShownMenuItem> describe_menu(NSMenu* menu) {
 
 }  // namespace
 
+void show_key_window_menu() {
+  if (CocoaWindow* key = window_of(NSApp.keyWindow)) {
+    key->show_menu_in_bar();
+  } else if (application_bar != nil) {
+    NSApp.mainMenu = application_bar;
+  }
+}
+
 void CocoaWindow::show_menu_in_bar() const {
   NSMenu* bar = own_menu_ != nil ? own_menu_ : application_bar;
   if (bar != nil && NSApp.mainMenu != bar) NSApp.mainMenu = bar;
@@ -378,8 +386,7 @@ void set_application_menu(MenuDescription menu, MenuActivationHandler on_activat
   const auto& application = *cocoa::menu_windows().application_menu();
   cocoa::application_bar = cocoa::build_bar(application.menu, {.on_activate = application.on_activate});
   // The bar shows the key window's own menu while it has one.
-  cocoa::CocoaWindow* key = cocoa::window_of(NSApp.keyWindow);
-  if (key == nullptr || key->own_menu() == nil) NSApp.mainMenu = cocoa::application_bar;
+  cocoa::show_key_window_menu();
 }
 
 void clear_application_menu() { cocoa::menu_windows().clear_application_menu(); }

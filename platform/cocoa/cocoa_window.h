@@ -92,5 +92,7 @@ class CocoaWindow final : public Window {
 
 // The backend's windows alive now, in creation order, and the application's menu.
 MenuWindows<CocoaWindow>& menu_windows();
+// Puts the key window's menu in the menu bar: its own, or the application's.
+void show_key_window_menu();
 
 }  // namespace nuvri::platform::cocoa

@@ -118,7 +118,7 @@ CocoaWindow::~CocoaWindow() {
     }
   }
   // Whichever window is key now decides what the menu bar shows.
-  if (auto& others = menu_windows().windows(); !others.empty()) others.front()->show_menu_in_bar();
+  show_key_window_menu();
 }
 
 std::string CocoaWindow::title() const {

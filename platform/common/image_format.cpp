@@ -33,4 +33,16 @@ std::optional<std::string> image_size_error(std::uint64_t width, std::uint64_t h
          " pixels is more than " + std::to_string(kMaxDecodedPixels);
 }
 
+void unpremultiply_rgba(std::span<std::uint8_t> rgba) {
+  for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
+    const unsigned alpha = rgba[at + 3];
+    // Nothing to divide out of an opaque pixel, nothing left of a clear one.
+    if (alpha == 0 || alpha == 255) continue;
+    for (std::size_t channel = at; channel < at + 3; ++channel) {
+      const unsigned value = (rgba[channel] * 255u + alpha / 2) / alpha;
+      rgba[channel] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+    }
+  }
+}
+
 }  // namespace nuvri::platform

@@ -24,4 +24,8 @@ inline constexpr std::string_view kUnsupportedImageMessage =
 // The error for an image of this size, or nothing when it may be decoded.
 std::optional<std::string> image_size_error(std::uint64_t width, std::uint64_t height);
 
+// Turns 8-bit RGBA pixels with premultiplied alpha (as drawing APIs give
+// them) into straight alpha, in place, rounding to the nearest value.
+void unpremultiply_rgba(std::span<std::uint8_t> rgba);
+
 }  // namespace nuvri::platform

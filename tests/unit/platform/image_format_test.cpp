@@ -32,5 +32,24 @@ TEST(ImageFormatTest, TheSizeLimitIsOnPixelsWithoutOverflow) {
   EXPECT_TRUE(image_size_error(kMaxDecodedPixels + 1, 1));
 }
 
+TEST(ImageFormatTest, PremultipliedPixelsGetTheirColourBack) {
+  std::vector<std::uint8_t> pixels{
+      128, 64, 0, 128,   // half covered: the colour doubles, rounded
+      255, 255, 255, 255,  // opaque: unchanged
+      9, 9, 9, 0,        // clear: left as it is
+      3, 1, 2, 2,        // a colour above the alpha (never drawn so): kept within 255
+      1, 2, 3, 200,      // rounds to the nearest value, not down
+  };
+  unpremultiply_rgba(pixels);
+  const std::vector<std::uint8_t> expected{
+      255, 128, 0, 128,  //
+      255, 255, 255, 255,  //
+      9, 9, 9, 0,        //
+      255, 128, 255, 2,  //
+      1, 3, 4, 200,      //
+  };
+  EXPECT_EQ(pixels, expected);
+}
+
 }  // namespace
 }  // namespace nuvri::platform
