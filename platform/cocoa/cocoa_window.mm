@@ -14,6 +14,20 @@ using nuvri::platform::cocoa::CocoaWindow;
 - (void)forgetOwner;
 @end
 
+// A window without a title bar still takes the keyboard: AppKit's own
+// borderless windows never become key.
+@interface NuvriWindow : NSWindow
+@end
+
+@implementation NuvriWindow
+- (BOOL)canBecomeKeyWindow {
+  return YES;
+}
+- (BOOL)canBecomeMainWindow {
+  return YES;
+}
+@end
+
 namespace nuvri::platform::cocoa {
 namespace {
 
@@ -49,10 +63,10 @@ MenuWindows<CocoaWindow>& menu_windows() {
 CocoaWindow::CocoaWindow(EventLoop& loop, WindowOptions window, WebViewOptions webview, WindowEventHandler on_event)
     : options_(std::move(window)), on_event_(std::move(on_event)) {
   const NSRect content = NSMakeRect(0, 0, options_.inner_size.width, options_.inner_size.height);
-  window_ = [[NSWindow alloc] initWithContentRect:content
-                                        styleMask:style_of(options_)
-                                          backing:NSBackingStoreBuffered
-                                            defer:NO];
+  window_ = [[NuvriWindow alloc] initWithContentRect:content
+                                           styleMask:style_of(options_)
+                                             backing:NSBackingStoreBuffered
+                                               defer:NO];
   // The shell owns the window: AppKit must not release it on close.
   window_.releasedWhenClosed = NO;
   // One window per tab bar is not this program's: no automatic tabs.
