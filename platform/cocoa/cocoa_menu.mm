@@ -148,7 +148,9 @@ NSImage* icon_image(const MenuIcon& icon) {
   if (icon.native_name) return named_image(*icon.native_name);
   const auto width = static_cast<NSInteger>(icon.width);
   const auto height = static_cast<NSInteger>(icon.height);
-  if (width == 0 || height == 0 || icon.rgba.size() != static_cast<std::size_t>(width * height * 4)) return nil;
+  if (width == 0 || height == 0 || icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
+    return nil;
+  }
   NSBitmapImageRep* pixels = [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:nullptr
                                                                      pixelsWide:width
                                                                      pixelsHigh:height
@@ -204,11 +206,6 @@ NSMenuItem* build_item(const MenuEntry& entry, const BuildContext& context) {
     inner.on_bar = false;
     NSMenu* submenu = build_menu(title, entry.items, inner);
     item.submenu = submenu;
-    // Handed to the system, which fills them: its services, its list of
-    // open windows, its help search field.
-    if (entry.action == MenuAction::services) NSApp.servicesMenu = submenu;
-    if (entry.id == window_menu_id) NSApp.windowsMenu = submenu;
-    if (entry.id == help_menu_id) NSApp.helpMenu = submenu;
     return item;
   }
 
@@ -248,6 +245,26 @@ NSMenu* build_bar(const MenuDescription& description, const BuildContext& contex
   BuildContext bar = context;
   bar.on_bar = true;
   return build_menu(@"", description.items, bar);
+}
+
+// Hands the bar's Services, Window and Help menus to the system, which fills
+// them: its services, its list of open windows, its help search field.
+void register_system_menus(NSMenu* menu) {
+  for (NSMenuItem* item in menu.itemArray) {
+    auto* target = static_cast<NuvriMenuTarget*>(item.representedObject);
+    if (item.submenu == nil || ![target isKindOfClass:[NuvriMenuTarget class]]) continue;
+    if (target->binding.action == MenuAction::services) NSApp.servicesMenu = item.submenu;
+    if (target->binding.id == window_menu_id) NSApp.windowsMenu = item.submenu;
+    if (target->binding.id == help_menu_id) NSApp.helpMenu = item.submenu;
+    register_system_menus(item.submenu);
+  }
+}
+
+// The bar becomes the application's main menu.
+void install_bar(NSMenu* bar) {
+  if (bar == nil || NSApp.mainMenu == bar) return;
+  NSApp.mainMenu = bar;
+  register_system_menus(bar);
 }
 
 CocoaWindow* window_of(NSWindow* native) {
@@ -337,15 +354,12 @@ std::vector<testing::ShownMenuItem> describe_menu(NSMenu* menu) {
 void show_key_window_menu() {
   if (CocoaWindow* key = window_of(NSApp.keyWindow)) {
     key->show_menu_in_bar();
-  } else if (application_bar != nil) {
-    NSApp.mainMenu = application_bar;
+  } else {
+    install_bar(application_bar);
   }
 }
 
-void CocoaWindow::show_menu_in_bar() const {
-  NSMenu* bar = own_menu_ != nil ? own_menu_ : application_bar;
-  if (bar != nil && NSApp.mainMenu != bar) NSApp.mainMenu = bar;
-}
+void CocoaWindow::show_menu_in_bar() const { install_bar(own_menu_ != nil ? own_menu_ : application_bar); }
 
 void CocoaWindow::set_menu_bar(MenuDescription menu, MenuActivationHandler on_activate) {
   own_menu_ = build_bar(menu, {.window = this,
