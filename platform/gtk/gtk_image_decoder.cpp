@@ -1,9 +1,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
+#include "platform/common/image_format.h"
 #include "platform/glib/gobject_ptr.h"
 #include "platform/image_decoder.h"
 
@@ -13,20 +12,9 @@ namespace {
 using glib::GErrorPtr;
 using glib::GObjectPtr;
 
-constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr std::array<std::uint8_t, 4> kIcoSignature{0x00, 0x00, 0x01, 0x00};
-
-bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
-  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
 // The loader for the file's format, chosen from its signature rather than
 // left to the toolkit's guess, which would also try every other loader.
-const char* loader_type(std::span<const std::uint8_t> bytes) {
-  if (starts_with(bytes, kPngSignature)) return "png";
-  if (starts_with(bytes, kIcoSignature)) return "ico";
-  return nullptr;
-}
+const char* loader_type(ImageFormat format) { return format == ImageFormat::png ? "png" : "ico"; }
 
 struct SizeCheck {
   bool too_large = false;
@@ -39,9 +27,8 @@ struct SizeCheck {
 // decompressing an image that would not fit in memory.
 void on_size_prepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
   auto* check = static_cast<SizeCheck*>(data);
-  const std::uint64_t pixels =
-      static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0));
-  if (pixels > kMaxDecodedPixels) {
+  if (image_size_error(static_cast<std::uint64_t>(std::max(width, 0)),
+                       static_cast<std::uint64_t>(std::max(height, 0)))) {
     check->too_large = true;
     check->width = width;
     check->height = height;
@@ -75,16 +62,12 @@ DecodedImage to_rgba(GdkPixbuf* pixbuf) {
   return image;
 }
 
-std::string too_large_message(const SizeCheck& check) {
-  return "the image is too large to decode: " + std::to_string(check.width) + " x " + std::to_string(check.height) +
-         " pixels is more than " + std::to_string(kMaxDecodedPixels);
-}
-
 }  // namespace
 
 std::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8_t> bytes) {
-  const char* type = loader_type(bytes);
-  if (!type) return std::unexpected(std::string("unsupported image format: only PNG and ICO images can be decoded"));
+  const auto format = sniff_image_format(bytes);
+  if (!format) return std::unexpected(std::string(kUnsupportedImageMessage));
+  const char* type = loader_type(*format);
 
   GError* raw_error = nullptr;
   auto loader = GObjectPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_type(type, &raw_error));
@@ -104,10 +87,13 @@ std::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8
   GErrorPtr close_error{raw_error};
   g_signal_handlers_disconnect_by_data(loader.get(), &check);
 
-  if (check.too_large) return std::unexpected(too_large_message(check));
+  if (check.too_large) {
+    return std::unexpected(
+        *image_size_error(static_cast<std::uint64_t>(check.width), static_cast<std::uint64_t>(check.height)));
+  }
   if (!written || !closed) {
     const GError* error = write_error ? write_error.get() : close_error.get();
-    return std::unexpected("the " + std::string(type == std::string_view("png") ? "PNG" : "ICO") +
+    return std::unexpected("the " + std::string(image_format_name(*format)) +
                            " image could not be decoded: " + (error ? error->message : "unknown error"));
   }
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());

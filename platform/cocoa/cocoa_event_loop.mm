@@ -1,0 +1,161 @@
+#import <AppKit/AppKit.h>
+
+#include "platform/cocoa/cocoa_application.h"
+#include "platform/cocoa/cocoa_event_loop.h"
+#include "platform/menu.h"
+
+namespace nuvri::platform::cocoa {
+namespace {
+
+CocoaEventLoop* running_loop = nullptr;
+
+// An event of the application's own, so that -run notices a stop at once
+// instead of at the next real event.
+void wake_application() {
+  NSEvent* wake = [NSEvent otherEventWithType:NSEventTypeApplicationDefined
+                                     location:NSZeroPoint
+                                modifierFlags:0
+                                    timestamp:0
+                                 windowNumber:0
+                                      context:nil
+                                      subtype:0
+                                        data1:0
+                                        data2:0];
+  [NSApp postEvent:wake atStart:NO];
+}
+
+}  // namespace
+
+CocoaEventLoop* current_loop() { return running_loop; }
+
+CocoaEventLoop::CocoaEventLoop() { running_loop = this; }
+
+CocoaEventLoop::~CocoaEventLoop() {
+  if (running_loop == this) running_loop = nullptr;
+  // The shell has cleaned up: the termination asked for can go ahead.
+  if (termination_taken_) [static_cast<NuvriApplication*>(NSApp) finishTermination];
+}
+
+void CocoaEventLoop::run(std::function<void()> on_launched) {
+  on_launched_ = std::move(on_launched);
+  // The first -run finishes launching and the delegate hears of it; a later
+  // run (a second shell in one process) is past that point already.
+  if (launched_) post([this] { launched(); });
+  running_ = true;
+  @autoreleasepool {
+    [NSApp run];
+  }
+  running_ = false;
+}
+
+void CocoaEventLoop::launched() {
+  launched_ = true;
+  if (auto task = std::exchange(on_launched_, nullptr)) task();
+}
+
+bool CocoaEventLoop::take_termination() {
+  if (!running_) return false;
+  termination_taken_ = true;
+  quit();
+  return true;
+}
+
+void CocoaEventLoop::quit() {
+  if (!running_) return;
+  [NSApp stop:nil];
+  wake_application();
+}
+
+void CocoaEventLoop::post(std::function<void()> task) {
+  // Always queued, never run inline, even on the main thread. The main queue
+  // is served by the main run loop in its common modes, so tasks also run
+  // while a menu is tracked or a modal panel is up.
+  auto owned = std::make_shared<std::function<void()>>(std::move(task));
+  dispatch_async(dispatch_get_main_queue(), ^{
+    (*owned)();
+  });
+}
+
+bool CocoaEventLoop::on_main_thread() const { return [NSThread isMainThread]; }
+
+bool CocoaEventLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  // Windows need a launched application; a test that drives the loop step
+  // by step may never call run().
+  if (!launched_) [NSApp finishLaunching];
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool held = done();
+  while (!held && std::chrono::steady_clock::now() < deadline) {
+    @autoreleasepool {
+      // Waiting for an event turns the run loop, which also serves the main
+      // queue; the short limit lets the deadline be seen when nothing happens.
+      NSEvent* event = [NSApp nextEventMatchingMask:NSEventMaskAny
+                                          untilDate:[NSDate dateWithTimeIntervalSinceNow:0.01]
+                                             inMode:NSDefaultRunLoopMode
+                                            dequeue:YES];
+      if (event) [NSApp sendEvent:event];
+    }
+    held = done();
+  }
+  return held;
+}
+
+}  // namespace nuvri::platform::cocoa
+
+using nuvri::platform::cocoa::current_loop;
+
+@implementation NuvriApplication
+
+- (void)terminate:(id)sender {
+  nuvri::platform::cocoa::CocoaEventLoop* loop = current_loop();
+  if (loop && loop->take_termination()) return;
+  [super terminate:sender];
+}
+
+- (void)finishTermination {
+  [super terminate:nil];
+}
+
+@end
+
+@implementation NuvriApplicationDelegate
+
+- (void)applicationDidFinishLaunching:(NSNotification*)notification {
+  (void)notification;
+  // A regular application: a Dock icon and the menu bar. Activated even when
+  // another application is active, as a program the user just started is.
+  nuvri::platform::activate_application();
+  if (nuvri::platform::cocoa::CocoaEventLoop* loop = current_loop()) loop->launched();
+}
+
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag {
+  (void)sender;
+  // The system's own flag: its standard re-open handling when a window is
+  // visible, nothing more when none is (a minimised window stays so).
+  return flag;
+}
+
+- (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender {
+  (void)sender;
+  // Reached once the shell has cleaned up (or when no loop ran at all).
+  return NSTerminateNow;
+}
+
+- (void)applicationWillTerminate:(NSNotification*)notification {
+  (void)notification;
+  // Nothing is left to do: the loop stopped and the shell cleaned up before
+  // the termination went ahead; the system ends the process with status 0.
+}
+
+// The program declares no documents or URL schemes; requests to open files
+// or URLs with it are answered and otherwise ignored.
+- (void)application:(NSApplication*)sender openFiles:(NSArray<NSString*>*)filenames {
+  (void)filenames;
+  [sender replyToOpenOrPrint:NSApplicationDelegateReplyCancel];
+}
+
+- (void)application:(NSApplication*)application openURLs:(NSArray<NSURL*>*)urls {
+  (void)application;
+  (void)urls;
+}
+
+@end
