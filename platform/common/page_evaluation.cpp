@@ -66,12 +66,28 @@ std::string function_body_with_result(std::string_view function_body) {
   return body;
 }
 
+std::string script_posting_result(std::string_view function_body, std::uint64_t call) {
+  std::string script = "(function () {\n  var handler = window.webkit.messageHandlers.ipc;\n  var prefix = \"r";
+  script.append(std::to_string(call));
+  script.append(":\";\n  (async () => {\n");
+  script.append(function_body);
+  script.append("\n  })().then(");
+  script.append(kWriteResult);
+  script.append(
+      ", function (error) {\n"
+      "    return \"e\" + String(error instanceof Error ? error.message : error);\n"
+      "  }).then(function (text) { handler.postMessage(prefix + text); });\n"
+      "})();\nundefined;");
+  return script;
+}
+
 EvaluationResult read_script_result(std::optional<std::string_view> text) {
   if (!text || text->empty()) return std::unexpected(std::string("the page gave no result"));
   switch (text->front()) {
     case 'v': return std::string(text->substr(1));
     case 'u': return std::string("null");
     case 'g': return std::unexpected(std::string(kDocumentGone));
+    case 'e': return std::unexpected(std::string(text->substr(1)));
     default: return std::unexpected(std::string("the page gave no result"));
   }
 }

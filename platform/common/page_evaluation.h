@@ -14,6 +14,7 @@
 // change it nor shadow it (a global let or const of that name is a syntax
 // error, and so is one of `window`), and the comparison is a strict one
 // against a string literal, so no page function runs to decide it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,17 @@ std::string script_with_result(std::string_view script, std::optional<DocumentId
 // returns text for read_script_result once its promise has settled.
 std::string function_body_with_result(std::string_view function_body);
 
-// What the scripts above evaluated to; nullopt when it was not text (a page
-// that replaced JSON.stringify, say), which is an error.
+// For engines that cannot wait for a promise on the shell's behalf: a script
+// that runs `function_body` as an async function and, once it has settled,
+// posts "r<call>:" + a result text to the "ipc" message handler (read by
+// posted_messages.h). The handler is taken as the page has it then: a page
+// that replaced it can only keep its own results from arriving or change
+// them, as it could by computing something else.
+std::string script_posting_result(std::string_view function_body, std::uint64_t call);
+
+// What the scripts above evaluated to (or posted); nullopt when it was not
+// text (a page that replaced JSON.stringify, say), which is an error; "e"
+// and a message is a rejection.
 EvaluationResult read_script_result(std::optional<std::string_view> text);
 
 }  // namespace nuvri::platform

@@ -44,11 +44,12 @@ ScriptMessage read_script_message(const SendingFrame& frame, std::optional<std::
     if (!id) return {};
     return DocumentAnnounced{PageDocument{*id, sender_url(frame)}};
   }
-  if (kind == 'm') {
+  if (kind == 'm' || kind == 'r') {
     const auto colon = rest.find(':');
     if (colon == std::string_view::npos) return {};
     const auto id = read_id(rest.substr(0, colon));
     if (!id) return {};
+    if (kind == 'r') return CallSettled{*id, std::string(rest.substr(colon + 1))};
     return MessagePosted{PageDocument{*id, sender_url(frame)}, std::string(rest.substr(colon + 1))};
   }
   return {};

@@ -10,6 +10,10 @@
 //   "d<id>"        this document is now the page (at document start, and
 //                  again when it comes back from the page cache);
 //   "m<id>:<text>" the page called window.ipc.postMessage(text).
+// and, where the engine cannot wait for a promise itself, the shell's own
+// asynchronous calls report with
+//   "r<call>:<result>" the call numbered <call> has settled, with a result
+//                  text of page_evaluation.h.
 //
 // Any script of the page can post to the handler directly and write any id
 // it likes, so the id only routes replies; what a call is judged by is the
@@ -48,7 +52,13 @@ struct MessagePosted {
   friend bool operator==(const MessagePosted&, const MessagePosted&) = default;
 };
 
-using ScriptMessage = std::variant<std::monostate, DocumentAnnounced, MessagePosted>;
+struct CallSettled {
+  std::uint64_t call = 0;
+  std::string result;
+  friend bool operator==(const CallSettled&, const CallSettled&) = default;
+};
+
+using ScriptMessage = std::variant<std::monostate, DocumentAnnounced, MessagePosted, CallSettled>;
 
 // The URL a document is judged by: the frame's URL when it lies in the
 // frame's security origin, otherwise the origin itself (a document that

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -268,9 +269,23 @@ TEST_F(DocumentIdentityTest, AsyncBodiesReportWhatTheirPromiseSettlesTo) {
       {"return;", "null"},
       {"var result = 4; return result;", "4"},
   };
-  for (const Case& c : cases) EXPECT_EQ(evaluate_text(function_body_with_result(c.body), true), c.expected) << c.body;
-  for (const char* failing : {"throw new Error('no');", "return Promise.reject(new Error('rejected'));"}) {
+  // Where the engine cannot wait for the promise, the page posts the result.
+  std::uint64_t call = 40;
+  const auto posted = [&](const char* body) -> EvaluationResult {
+    messages_.clear();
+    const std::string prefix = "r" + std::to_string(++call) + ":";
+    EXPECT_EQ(evaluate_raw(script_posting_result(body, call)), EvaluationResult("undefined"));
+    EXPECT_TRUE(turn_until([&] { return !messages_.empty(); }));
+    if (messages_.empty() || !messages_.front().starts_with(prefix)) return std::unexpected(std::string("no result posted"));
+    return read_script_result(std::string_view(messages_.front()).substr(prefix.size()));
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(evaluate_text(function_body_with_result(c.body), true), c.expected) << c.body;
+    EXPECT_EQ(posted(c.body), c.expected) << c.body << " (posted)";
+  }
+  for (const char* failing : {"throw new Error('no');", "return Promise.reject(new Error('no'));"}) {
     EXPECT_FALSE(evaluate_text(function_body_with_result(failing), true).has_value()) << failing;
+    EXPECT_EQ(posted(failing), EvaluationResult(std::unexpected(std::string("no")))) << failing << " (posted)";
   }
 }
 

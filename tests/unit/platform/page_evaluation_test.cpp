@@ -12,6 +12,7 @@ TEST(PageEvaluation, ResultTextsAreRead) {
   EXPECT_EQ(read_script_result("v\"u\""), EvaluationResult("\"u\""));
   EXPECT_EQ(read_script_result("u"), EvaluationResult("null"));
   EXPECT_EQ(read_script_result("g"), EvaluationResult(std::unexpected(std::string(kDocumentGone))));
+  EXPECT_EQ(read_script_result("eno: really"), EvaluationResult(std::unexpected(std::string("no: really"))));
   for (const auto text : {std::optional<std::string_view>{}, std::optional<std::string_view>{""},
                           std::optional<std::string_view>{"{\"forged\":1}"}}) {
     EXPECT_FALSE(read_script_result(text).has_value());

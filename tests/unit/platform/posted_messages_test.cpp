@@ -46,13 +46,14 @@ TEST(PostedMessages, AnnouncementsAndPostsAreReadAndEverythingElseDropped) {
   EXPECT_EQ(read_script_message(remote, "m18446744073709551615:{\"cmd\":\"x:y\"}"),
             ScriptMessage(MessagePosted{{18446744073709551615u, "https://service.example/login"}, "{\"cmd\":\"x:y\"}"}));
   EXPECT_EQ(read_script_message(remote, "m5:"), ScriptMessage(MessagePosted{{5, "https://service.example/login"}, ""}));
+  EXPECT_EQ(read_script_message(remote, "r77:v[1]"), ScriptMessage(CallSettled{77, "v[1]"}));
 
   SendingFrame inner = remote;
   inner.main_frame = false;
   EXPECT_TRUE(std::holds_alternative<std::monostate>(read_script_message(inner, "m5:hello"))) << "a frame in the page";
   for (const std::optional<std::string_view> body : std::initializer_list<std::optional<std::string_view>>{
            std::nullopt, "", "d", "d0", "d012", "d-1", "d+1", "d 1", "d1x", "d18446744073709551616", "m5", "m:text",
-           "mx:text", "x5:text", "hello"}) {
+           "mx:text", "r0:v1", "r5", "x5:text", "hello"}) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(read_script_message(remote, body)))
         << (body ? std::string(*body) : "(not text)");
   }
