@@ -4,6 +4,9 @@
 // and posted texts on to the web view.
 #import <WebKit/WebKit.h>
 
+#include <cstdint>
+#include <string>
+
 namespace nuvri::platform::cocoa {
 class CocoaWebView;
 }
@@ -12,4 +15,7 @@ class CocoaWebView;
 - (instancetype)initWithWebView:(nuvri::platform::cocoa::CocoaWebView*)webView;
 // The web view is going: later messages are dropped.
 - (void)detach;
+// Settles an asynchronous call as a posted result would, while the web view
+// is there.
+- (void)settleCall:(std::uint64_t)call result:(std::string)result;
 @end

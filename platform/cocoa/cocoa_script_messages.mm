@@ -10,6 +10,7 @@
 #include "platform/cocoa/cocoa_webview.h"
 #include "platform/common/posted_messages.h"
 
+using nuvri::platform::CallSettled;
 using nuvri::platform::DocumentAnnounced;
 using nuvri::platform::MessagePosted;
 using nuvri::platform::SendingFrame;
@@ -47,6 +48,10 @@ SendingFrame sending_frame(WKFrameInfo* frame) {
   _webView = nullptr;
 }
 
+- (void)settleCall:(std::uint64_t)call result:(std::string)result {
+  if (_webView) _webView->call_settled(call, std::move(result));
+}
+
 - (void)userContentController:(WKUserContentController*)userContentController
       didReceiveScriptMessage:(WKScriptMessage*)message {
   if (!_webView) return;
@@ -58,6 +63,8 @@ SendingFrame sending_frame(WKFrameInfo* frame) {
     _webView->document_announced(std::move(announced->document));
   } else if (auto* posted = std::get_if<MessagePosted>(&read)) {
     _webView->message_posted(std::move(posted->sender), std::move(posted->text));
+  } else if (auto* settled = std::get_if<CallSettled>(&read)) {
+    _webView->call_settled(settled->call, std::move(settled->result));
   }
 }
 

@@ -5,6 +5,7 @@
 // request policies of the navigation and UI delegates, and the file drags the
 // shell takes for itself. Owned by its window, which shows view() as its
 // content view.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,11 +54,13 @@ class CocoaWebView final : public WebView {
   void document_announced(PageDocument document);
   void message_posted(PageDocument sender, std::string text);
   void document_committed();
+  void call_settled(std::uint64_t call, std::string result);
 
  private:
   // The Objective-C objects, kept out of this header.
   struct Cocoa;
   void evaluate_for_result(std::string script, std::function<void(EvaluationResult)> on_result);
+  void fail_settling(std::string_view why);
 
   EventLoop& loop_;
   WebViewOptions options_;

@@ -4,7 +4,9 @@
 #import <WebKit/WebKit.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <random>
 #include <utility>
 
 #import "platform/cocoa/cocoa_drag.h"
@@ -73,6 +75,12 @@ struct CocoaWebView::Cocoa {
   NuvriNavigationDelegate* navigation;
   NuvriUIDelegate* ui;
   NSMutableArray<NuvriSchemeHandler*>* schemes;
+  // Before macOS 11: the asynchronous calls whose result the page is still
+  // to post, by a random number each (a page can post a result for a call
+  // only while it is pending, and only the document it was made in: pending
+  // calls fail when the next document commits).
+  std::map<std::uint64_t, std::function<void(EvaluationResult)>> settling;
+  std::mt19937_64 call_numbers{std::random_device{}()};
 };
 
 namespace {
@@ -186,6 +194,7 @@ void CocoaWebView::detach() {
   for (NuvriSchemeHandler* handler in cocoa_->schemes) [handler stopAllTasks];
   [view removeFromSuperview];
   cocoa_->view = nil;
+  fail_settling(kViewGone);
 }
 
 void CocoaWebView::evaluate(std::string_view script) {
@@ -223,11 +232,34 @@ void CocoaWebView::call_async(std::string_view function_body, std::function<void
     return;
   }
   // Before macOS 11 the engine cannot wait for a promise on the shell's
-  // behalf: the call fails, after it has returned, as the rules for results
-  // ask, and nothing runs in the page.
-  loop_.post([on_result = std::move(on_result)] {
-    on_result(std::unexpected(std::string("call_async needs macOS 11 or later")));
-  });
+  // behalf: the page runs the function and posts the settled result to the
+  // "ipc" handler itself (page_evaluation.h). The result is the page's word,
+  // as any result computed in the page is; it is taken only from the main
+  // frame and only while the document the call was made in is there.
+  std::uint64_t call = 0;
+  while (call == 0 || cocoa_->settling.contains(call)) call = cocoa_->call_numbers() >> 11;
+  cocoa_->settling.emplace(call, std::move(on_result));
+  // Through the message handler, which lets go of this view when it goes.
+  __weak NuvriScriptMessages* messages = cocoa_->messages;
+  [cocoa_->view evaluateJavaScript:ns_string(script_posting_result(function_body, call))
+                 completionHandler:^(id, NSError* error) {
+                   // A script that did not even start (a syntax error) posts nothing.
+                   if (error) [messages settleCall:call result:"e" + error_text(error)];
+                 }];
+}
+
+void CocoaWebView::call_settled(std::uint64_t call, std::string result) {
+  const auto pending = cocoa_->settling.find(call);
+  if (pending == cocoa_->settling.end()) return;
+  auto on_result = std::move(pending->second);
+  cocoa_->settling.erase(pending);
+  on_result(read_script_result(result));
+}
+
+void CocoaWebView::fail_settling(std::string_view why) {
+  auto settling = std::move(cocoa_->settling);
+  cocoa_->settling.clear();
+  for (auto& [call, on_result] : settling) on_result(std::unexpected(std::string(why)));
 }
 
 void CocoaWebView::evaluate_in(const PageDocument& document, std::string_view script) {
@@ -286,6 +318,7 @@ void CocoaWebView::message_posted(PageDocument sender, std::string text) {
 void CocoaWebView::document_committed() {
   // What the document before asked for goes with it.
   [cocoa_->ui endOpenRequests];
+  fail_settling(kDocumentGone);
   if (options_.on_document_replaced) options_.on_document_replaced();
 }
 
