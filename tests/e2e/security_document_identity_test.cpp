@@ -67,15 +67,16 @@ class DocumentIdentityTest : public ::testing::Test {
     g_free(text);
   }
 
-  // Loads `html` as a page of a loopback origin and waits for it to load.
+  // Loads `html` as a remote page and waits for it to load.
   void load(const std::string& html) {
     messages_.clear();
     bool finished = false;
-    const gulong handler = g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer done) {
-                                              if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
-                                            }),
-                                            &finished);
-    webkit_web_view_load_html(view_, html.c_str(), "http://127.0.0.1:47632/page.html");
+    const auto on_load = +[](WebKitWebView*, WebKitLoadEvent event, gpointer done) {
+      if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
+    };
+    const gulong handler = g_signal_connect(view_, "load-changed", G_CALLBACK(on_load), &finished);
+    // Shown as a page of that URL; nothing is fetched.
+    webkit_web_view_load_html(view_, html.c_str(), "http://service.example/page.html");
     ASSERT_TRUE(turn_until([&] { return finished; }));
     g_signal_handler_disconnect(view_, handler);
   }
