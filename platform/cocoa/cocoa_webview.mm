@@ -160,6 +160,7 @@ CocoaWebView::CocoaWebView(EventLoop& loop, WebViewOptions options)
   if (@available(macOS 13.3, *)) view.inspectable = options_.devtools;
   // Keyboard zoom: the engine's view has none of its own on macOS, which is
   // what zoomHotkeysEnabled off asks for.
+
   // With dragDropEnabled every drag is the shell's from the start, reported
   // once the window has handed over its event handler.
   if (options_.drag_drop) [view takeDrags];
@@ -192,7 +193,8 @@ void CocoaWebView::detach() {
   [cocoa_->navigation detach];
   [cocoa_->content removeScriptMessageHandlerForName:@"ipc"];
   for (NuvriSchemeHandler* handler in cocoa_->schemes) [handler stopAllTasks];
-  [view removeFromSuperview];
+  // The view itself stays the window's content view until the window goes.
+  [view stopLoading];
   cocoa_->view = nil;
   fail_settling(kViewGone);
 }

@@ -244,6 +244,7 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
 @property(nonatomic, getter=isInspectable) BOOL inspectable API_AVAILABLE(macos(13.3));
 - (WKNavigation*)loadRequest:(NSURLRequest*)request;
 - (WKNavigation*)reload;
+- (void)stopLoading;
 - (void)evaluateJavaScript:(NSString*)javaScriptString completionHandler:(void (^)(id result, NSError* error))completionHandler;
 - (void)callAsyncJavaScript:(NSString*)functionBody
                   arguments:(NSDictionary<NSString*, id>*)arguments
