@@ -1,6 +1,14 @@
 #pragma once
-// The web view of a window: a WKWebView with the bridge's hooks (its own
-// file, cocoa_webview.mm, and the others in webview.cmake).
+// One WKWebView with the bridge's hooks: the document-start scripts, the
+// custom schemes, the texts pages post with window.ipc (each with the
+// document that posted it, as the engine reports the sending frame), the
+// request policies of the navigation and UI delegates, and the file drags the
+// shell takes for itself. Owned by its window, which shows view() as its
+// content view.
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "platform/platform.h"
 
 #ifdef __OBJC__
@@ -23,16 +31,17 @@ class CocoaWebView final : public WebView {
   // Where the file drags it takes (dragDropEnabled) are reported: the
   // window's event handler. Set once, before the window is shown.
   void set_window_event_handler(WindowEventHandler handler);
-  // The window is going: from now on nothing is evaluated or reported, and
-  // scheme tasks still open are left to the engine.
+  // The window is going, before the window object does: from now on nothing
+  // is evaluated or reported, open panels and prompts end, and no scheme
+  // task still open is answered.
   void detach();
 
-  const std::string& label() const override;
+  const std::string& label() const override { return options_.label; }
   void evaluate(std::string_view script) override;
   void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
   void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
   std::string url() const override;
-  const PageDocument& document() const override;
+  const PageDocument& document() const override { return document_; }
   void evaluate_in(const PageDocument& document, std::string_view script) override;
   void evaluate_in(const PageDocument& document, std::string_view script,
                    std::function<void(EvaluationResult)> on_result) override;
@@ -41,9 +50,22 @@ class CocoaWebView final : public WebView {
   PhysicalPosition position() const override;
   PhysicalSize size() const override;
 
+  // From the delegates (Objective-C++ only).
+  void document_announced(PageDocument document);
+  void message_posted(PageDocument sender, std::string text);
+  void document_committed();
+  void call_settled(std::uint64_t call, std::string result);
+
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  // The Objective-C objects, kept out of this header.
+  struct Cocoa;
+  void evaluate_for_result(std::string script, std::function<void(EvaluationResult)> on_result);
+  void fail_settling(std::string_view why);
+
+  EventLoop& loop_;
+  WebViewOptions options_;
+  PageDocument document_;
+  std::unique_ptr<Cocoa> cocoa_;
 };
 
 }  // namespace nuvri::platform::cocoa

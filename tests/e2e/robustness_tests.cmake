@@ -12,3 +12,8 @@ add_dependencies(nuvri_e2e_security_sender_tests nuvri_fake_file_manager)
 target_compile_definitions(nuvri_e2e_security_sender_tests PRIVATE
   NUVRI_FAKE_FILE_MANAGER="$<TARGET_FILE:nuvri_fake_file_manager>")
 nuvri_e2e_test(nuvri_e2e_robustness_stream_tests robustness_events_test.cpp)
+# The page side of the document identity for engines that report the sending
+# frame of a posted message: the document-start script and the evaluation
+# texts, in a bare engine view.
+nuvri_e2e_test(nuvri_e2e_security_identity_tests security_document_identity_test.cpp)
+target_link_libraries(nuvri_e2e_security_identity_tests PRIVATE nuvri_platform_common PkgConfig::GTK_WEBKIT)

@@ -1,0 +1,145 @@
+#import "platform/cocoa/cocoa_scheme_handler.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#import "platform/cocoa/cocoa_web_strings.h"
+#include "platform/common/pending_request.h"
+#include "platform/common/scheme_tasks.h"
+
+using nuvri::HttpHeader;
+using nuvri::HttpHeaders;
+using nuvri::HttpRequest;
+using nuvri::HttpResponse;
+using nuvri::platform::EventLoop;
+using nuvri::platform::PendingRequest;
+using nuvri::platform::SchemeHandler;
+using nuvri::platform::SchemeTaskLedger;
+using nuvri::platform::cocoa::text_of;
+
+@interface NuvriSchemeHandler ()
+- (BOOL)mayAnswer:(SchemeTaskLedger::Ticket)ticket;
+@end
+
+namespace {
+
+// What a pending answer holds: the task, its ticket, and the handler whose
+// ledger says whether the task is still open. Released on the main thread.
+struct HeldTask {
+  id<WKURLSchemeTask> task;
+  SchemeTaskLedger::Ticket ticket = 0;
+  NuvriSchemeHandler* handler;
+};
+
+HttpHeaders request_headers(NSURLRequest* request) {
+  HttpHeaders headers;
+  NSDictionary<NSString*, NSString*>* fields = request.allHTTPHeaderFields;
+  for (NSString* name in fields) headers.push_back({text_of(name), text_of(fields[name])});
+  return headers;
+}
+
+std::vector<std::uint8_t> request_body(NSURLRequest* request) {
+  std::vector<std::uint8_t> body;
+  if (NSData* data = request.HTTPBody) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data.bytes);
+    body.assign(bytes, bytes + data.length);
+    return body;
+  }
+  // Larger bodies may come as a stream instead.
+  NSInputStream* stream = request.HTTPBodyStream;
+  if (!stream) return body;
+  [stream open];
+  std::vector<std::uint8_t> chunk(64 * 1024);
+  for (;;) {
+    const NSInteger got = [stream read:chunk.data() maxLength:chunk.size()];
+    if (got <= 0) break;
+    body.insert(body.end(), chunk.begin(), chunk.begin() + got);
+  }
+  [stream close];
+  return body;
+}
+
+NSDictionary<NSString*, NSString*>* response_headers(const HttpHeaders& headers) {
+  NSMutableDictionary<NSString*, NSString*>* fields = [NSMutableDictionary dictionary];
+  for (const HttpHeader& header : headers) {
+    NSString* name = [NSString stringWithUTF8String:header.name.c_str()];
+    NSString* value = [NSString stringWithUTF8String:header.value.c_str()];
+    if (!name || !value) continue;
+    // One field per name: repeated headers are joined, as HTTP allows.
+    NSString* earlier = fields[name];
+    fields[name] = earlier ? [NSString stringWithFormat:@"%@, %@", earlier, value] : value;
+  }
+  return fields;
+}
+
+// Hands the body over without a copy: the data owns the vector until the
+// engine has read it.
+NSData* body_data(std::vector<std::uint8_t> body) {
+  if (body.empty()) return [NSData data];
+  auto owned = std::make_shared<std::vector<std::uint8_t>>(std::move(body));
+  return [[NSData alloc] initWithBytesNoCopy:owned->data()
+                                      length:owned->size()
+                                 deallocator:^(void*, NSUInteger) {
+                                   (void)owned;
+                                 }];
+}
+
+void finish_task(HeldTask& held, HttpResponse response) {
+  // Answering a task the engine has stopped raises: such an answer is dropped.
+  if (![held.handler mayAnswer:held.ticket]) return;
+  NSHTTPURLResponse* reply = [[NSHTTPURLResponse alloc] initWithURL:held.task.request.URL
+                                                         statusCode:response.status
+                                                        HTTPVersion:@"HTTP/1.1"
+                                                       headerFields:response_headers(response.headers)];
+  [held.task didReceiveResponse:reply];
+  if (!response.body.empty()) [held.task didReceiveData:body_data(std::move(response.body))];
+  [held.task didFinish];
+}
+
+using PendingTask = PendingRequest<HeldTask, decltype(&finish_task)>;
+
+}  // namespace
+
+@implementation NuvriSchemeHandler {
+  EventLoop* _loop;
+  std::string _label;
+  SchemeHandler _handler;
+  SchemeTaskLedger _ledger;
+}
+
+- (instancetype)initWithLoop:(EventLoop&)loop label:(std::string)label handler:(SchemeHandler)handler {
+  if ((self = [super init])) {
+    _loop = &loop;
+    _label = std::move(label);
+    _handler = std::move(handler);
+  }
+  return self;
+}
+
+- (BOOL)mayAnswer:(SchemeTaskLedger::Ticket)ticket {
+  return _ledger.finish(ticket);
+}
+
+- (void)stopAllTasks {
+  _ledger.stop_all();
+}
+
+- (void)webView:(WKWebView*)webView startURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask {
+  NSURLRequest* request = urlSchemeTask.request;
+  HttpRequest plain{
+      .method = request.HTTPMethod ? text_of(request.HTTPMethod) : "GET",
+      .url = text_of(request.URL.absoluteString),
+      .headers = request_headers(request),
+      .body = request_body(request),
+  };
+  const SchemeTaskLedger::Ticket ticket = _ledger.begin((__bridge const void*)urlSchemeTask);
+  auto pending = std::make_shared<PendingTask>(*_loop, HeldTask{urlSchemeTask, ticket, self}, &finish_task);
+  _handler(_label, std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
+}
+
+- (void)webView:(WKWebView*)webView stopURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask {
+  _ledger.stop((__bridge const void*)urlSchemeTask);
+}
+
+@end
