@@ -136,4 +136,21 @@ typedef NS_ENUM(NSInteger, NSWindowTabbingMode) {
 - (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath context:(void*)context;
 @end
 
+// What the web view uses: dropped files, sheets.
+extern "C" NSString* const NSPasteboardTypeFileURL;                // 10.13
+extern "C" NSString* const NSPasteboardURLReadingFileURLsOnlyKey;  // 10.6
+
+@interface NSPasteboard (NuvriWebViewAppleOnly)
+- (NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray options:(NSDictionary<NSString*, id>*)options;
+@end
+
+@interface NSWindow (NuvriWebViewAppleOnly)
+- (void)endSheet:(NSWindow*)sheetWindow returnCode:(NSModalResponse)returnCode;  // 10.9
+@end
+
+@interface NSAlert (NuvriWebViewAppleOnly)
+- (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
+               completionHandler:(void (^)(NSModalResponse returnCode))handler;  // 10.9
+@end
+
 #endif

@@ -252,22 +252,3 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
              inContentWorld:(WKContentWorld*)contentWorld
           completionHandler:(void (^)(id result, NSError* error))completionHandler API_AVAILABLE(macos(11.0));
 @end
-
-// --- AppKit names the web view uses that GNUstep 0.29 lacks ---------------
-// (Declarations only, so they can stand beside the same ones elsewhere.)
-
-extern "C" NSString* const NSPasteboardTypeFileURL;                // 10.13
-extern "C" NSString* const NSPasteboardURLReadingFileURLsOnlyKey;  // 10.6
-
-@interface NSPasteboard (NuvriWebViewAppleOnly)
-- (NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray options:(NSDictionary<NSString*, id>*)options;
-@end
-
-@interface NSWindow (NuvriWebViewAppleOnly)
-- (void)endSheet:(NSWindow*)sheetWindow returnCode:(NSModalResponse)returnCode;  // 10.9
-@end
-
-@interface NSAlert (NuvriWebViewAppleOnly)
-- (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
-               completionHandler:(void (^)(NSModalResponse returnCode))handler;  // 10.9
-@end
