@@ -5,6 +5,10 @@
 // floor, so the drift of a busy machine falls on both; medians are reported.
 //
 //   scripts/with-display build/bench/nuvri_bridge_bench build/bench/nuvri_floor_bridge [repetitions]
+//
+// With NUVRI_BENCH_SKIP_TRANSFER set the shell leaves the transfer out (its
+// figure then reads 1 MiB/s): for profiling the round trips under callgrind,
+// where 16 MiB there and back takes minutes.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -71,10 +75,32 @@ json run_shell(ShellHarness& shell) {
     const roundTrip = () => invoke("plugin:bench|ping");
   )js", bench::kRoundTripLoops), 300s), "the scheme round trips");
 
-  figures["transfer"] = checked(shell.eval(script(R"js(
+  // The same round trips as a bare fetch of the scheme carrying the real key
+  // and the protocol's headers: the shell's endpoint without the page's
+  // invoke, callback table and transport. Against the figures above it
+  // splits the shell's share into its page side and its native side.
+  figures["schemeDirect"] = checked(shell.eval(script(R"js(
+    const key = )js" + js_string(shell.shell().invoke_key()) + R"js(;
+    let ids = 1;
+    const roundTrip = () =>
+      fetch("ipc://localhost/plugin%3Abench%7Cping", {
+        method: "POST",
+        body: "{}",
+        headers: { "Content-Type": "application/json", "Shell-Callback": "" + ids++, "Shell-Error": "" + ids++, "Shell-Invoke-Key": key },
+      }).then((response) => {
+        const ok = response.headers.get("Shell-Response") === "ok";
+        return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
+      });
+  )js", bench::kRoundTripLoops), 300s), "the direct scheme round trips");
+
+  if (std::getenv("NUVRI_BENCH_SKIP_TRANSFER")) {
+    figures["transfer"] = {{"mibPerSecond", 1}};
+  } else {
+    figures["transfer"] = checked(shell.eval(script(R"js(
     const { invoke } = window.__SHELL__.core;
     const transfer = (bytes) => invoke("plugin:bench|echo", bytes);
   )js", bench::kTransferLoop), 300s), "the transfer");
+  }
 
   // The page's first call over the scheme fails, and its transport posts
   // messages from then on.
@@ -145,12 +171,18 @@ json run_floor(const std::string& path) {
   return checked(json::parse(output.substr(0, output.find('\n')), nullptr, false), "the floor");
 }
 
+// One figure of a run: where the shell's value is, where the floor it is
+// judged against is (the floor carrying the protocol for the round trips,
+// the bare floor for the transfer, which carries nothing more), and where the
+// bare floor is, for the ratio printed beside it.
 struct Figure {
   const char* name;
-  json::json_pointer pointer;
+  json::json_pointer shell;
+  json::json_pointer target_floor;
+  json::json_pointer bare_floor;
   const char* unit;
   bool higher_is_better;
-  double target;  // the ratio shell/floor to stay within
+  double target;  // the ratio shell / target floor to stay within
 };
 
 double median(std::vector<double> values) {
@@ -158,6 +190,13 @@ double median(std::vector<double> values) {
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
+
+struct Series {
+  std::vector<double> shell;
+  std::vector<double> target_floor;
+  std::vector<double> bare_floor;
+  std::vector<double> ratios;  // shell / target floor, per repetition
+};
 
 int run(const std::string& floor_path, int repetitions) {
   HarnessOptions options;
@@ -170,27 +209,35 @@ int run(const std::string& floor_path, int repetitions) {
   ShellHarness shell("shell://localhost/", std::move(options));
   wait_for_local_page(shell);
 
+  using pointer = json::json_pointer;
   const std::vector<Figure> figures = {
-      {"scheme, sequential", json::json_pointer("/scheme/sequentialUs"), "us/call", false, 1.10},
-      {"scheme, burst of 3000", json::json_pointer("/scheme/concurrentUs"), "us/call", false, 1.10},
-      {"message, sequential", json::json_pointer("/message/sequentialUs"), "us/call", false, 1.10},
-      {"message, burst of 3000", json::json_pointer("/message/concurrentUs"), "us/call", false, 1.10},
-      {"16 MiB there and back", json::json_pointer("/transfer/mibPerSecond"), "MiB/s", true, 0.80},
+      {"scheme, sequential", pointer("/scheme/sequentialUs"), pointer("/schemeWithHeaders/sequentialUs"),
+       pointer("/scheme/sequentialUs"), "us/call", false, 1.10},
+      {"scheme, burst of 3000", pointer("/scheme/concurrentUs"), pointer("/schemeWithHeaders/concurrentUs"),
+       pointer("/scheme/concurrentUs"), "us/call", false, 1.10},
+      {"message, sequential", pointer("/message/sequentialUs"), pointer("/messageWithProtocol/sequentialUs"),
+       pointer("/message/sequentialUs"), "us/call", false, 1.10},
+      {"message, burst of 3000", pointer("/message/concurrentUs"), pointer("/messageWithProtocol/concurrentUs"),
+       pointer("/message/concurrentUs"), "us/call", false, 1.10},
+      {"16 MiB there and back", pointer("/transfer/mibPerSecond"), pointer("/transfer/mibPerSecond"),
+       pointer("/transfer/mibPerSecond"), "MiB/s", true, 0.90},
   };
-  std::vector<std::vector<double>> shell_values(figures.size());
-  std::vector<std::vector<double>> floor_values(figures.size());
-  // The floor again, carrying what the protocol makes every call carry: each
-  // is compared with the figure of the same loop without it.
-  struct ProtocolFloor {
-    std::size_t figure;  // index into figures
-    json::json_pointer pointer;
-    std::vector<double> values;
+  // Not targets: the shell's endpoint reached by a bare fetch, against the
+  // floor carrying the protocol (the native side's share) and against invoke
+  // over the same scheme (the page side's share).
+  const std::vector<Figure> diagnostics = {
+      {"direct fetch, sequential", pointer("/schemeDirect/sequentialUs"), pointer("/schemeWithHeaders/sequentialUs"),
+       pointer("/scheme/sequentialUs"), "us/call", false, 0},
+      {"direct fetch, burst", pointer("/schemeDirect/concurrentUs"), pointer("/schemeWithHeaders/concurrentUs"),
+       pointer("/scheme/concurrentUs"), "us/call", false, 0},
   };
-  std::vector<ProtocolFloor> protocol_floors = {
-      {0, json::json_pointer("/schemeWithHeaders/sequentialUs"), {}},
-      {1, json::json_pointer("/schemeWithHeaders/concurrentUs"), {}},
-      {2, json::json_pointer("/messageWithProtocol/sequentialUs"), {}},
-      {3, json::json_pointer("/messageWithProtocol/concurrentUs"), {}},
+  std::vector<Series> series(figures.size());
+  std::vector<Series> diagnostic_series(diagnostics.size());
+  const auto record = [](const Figure& figure, Series& into, const json& shell_run, const json& floor_run) {
+    into.shell.push_back(shell_run.at(figure.shell).get<double>());
+    into.target_floor.push_back(floor_run.at(figure.target_floor).get<double>());
+    into.bare_floor.push_back(floor_run.at(figure.bare_floor).get<double>());
+    into.ratios.push_back(into.shell.back() / into.target_floor.back());
   };
   for (int repetition = 1; repetition <= repetitions; ++repetition) {
     // Which goes first alternates, so neither always runs on a machine the
@@ -206,37 +253,46 @@ int run(const std::string& floor_path, int repetitions) {
     }
     std::printf("repetition %d: shell %s\n              floor %s\n", repetition, shell_run.dump().c_str(),
                 floor_run.dump().c_str());
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-      shell_values[i].push_back(shell_run.at(figures[i].pointer).get<double>());
-      floor_values[i].push_back(floor_run.at(figures[i].pointer).get<double>());
+    for (std::size_t i = 0; i < figures.size(); ++i) record(figures[i], series[i], shell_run, floor_run);
+    for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+      record(diagnostics[i], diagnostic_series[i], shell_run, floor_run);
     }
-    for (auto& floor : protocol_floors) floor.values.push_back(floor_run.at(floor.pointer).get<double>());
   }
 
-  std::printf("\nmedians of %d repetitions (ratio is shell/floor)\n", repetitions);
-  std::printf("%-24s %-8s %10s %10s %7s  %s\n", "figure", "unit", "shell", "floor", "ratio", "target");
+  // The round trips are judged against the floor carrying what the protocol
+  // makes every call carry (for the scheme, the bridge's request and
+  // response headers; for message posting, a posted text of the bridge's
+  // form and a reply script of its form): what the engine spends on that is
+  // part of any bridge speaking this protocol. The bare floor's ratio stands
+  // beside it. "spread" is the lowest and highest ratio of single repetitions.
+  std::printf("\nmedians of %d repetitions (ratio is shell / floor carrying the protocol)\n", repetitions);
+  std::printf("%-24s %-8s %9s %9s %7s %13s  %-14s %9s %7s\n", "figure", "unit", "shell", "protocol", "ratio",
+              "spread", "target", "bare", "ratio");
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Figure& figure = figures[i];
-    const double shell_median = median(shell_values[i]);
-    const double floor_median = median(floor_values[i]);
-    const double ratio = shell_median / floor_median;
+    const Series& values = series[i];
+    const double shell_median = median(values.shell);
+    const double ratio = shell_median / median(values.target_floor);
     const bool met = figure.higher_is_better ? ratio >= figure.target : ratio <= figure.target;
-    std::printf("%-24s %-8s %10.1f %10.1f %7.3f  %s %.2f: %s\n", figure.name, figure.unit, shell_median,
-                floor_median, ratio, figure.higher_is_better ? ">=" : "<=", figure.target, met ? "met" : "missed");
+    const auto [low, high] = std::ranges::minmax(values.ratios);
+    std::printf("%-24s %-8s %9.1f %9.1f %7.3f %6.3f-%6.3f  %s %.2f %-6s %9.1f %7.3f\n", figure.name, figure.unit,
+                shell_median, median(values.target_floor), ratio, low, high, figure.higher_is_better ? ">=" : "<=",
+                figure.target, met ? "met" : "missed", median(values.bare_floor),
+                shell_median / median(values.bare_floor));
   }
 
-  // What the engine alone spends on what every call of the protocol
-  // carries: for the scheme, the bridge's request and response headers; for
-  // message posting, a posted text of the bridge's form and a reply script of
-  // its form. Not a target; it tells the engine's share of the ratios above
-  // from the shell's.
-  std::printf("\nthe floor carrying the protocol's headers and texts (not a target)\n");
-  std::printf("%-24s %-8s %10s %10s %7s  %s\n", "figure", "unit", "protocol", "floor", "ratio", "shell/protocol");
-  for (const auto& floor : protocol_floors) {
-    const double protocol_median = median(floor.values);
-    const double floor_median = median(floor_values[floor.figure]);
-    std::printf("%-24s %-8s %10.1f %10.1f %7.3f  %.3f\n", figures[floor.figure].name, "us/call", protocol_median,
-                floor_median, protocol_median / floor_median, median(shell_values[floor.figure]) / protocol_median);
+  std::printf("\nthe shell's endpoint by a bare fetch carrying the protocol (not a target)\n");
+  std::printf("%-24s %-8s %9s %9s %7s %13s  %9s %7s\n", "figure", "unit", "direct", "protocol", "ratio", "spread",
+              "invoke", "ratio");
+  for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+    const Series& values = diagnostic_series[i];
+    const double direct = median(values.shell);
+    const auto [low, high] = std::ranges::minmax(values.ratios);
+    // Beside the direct figure stands invoke's over the same scheme.
+    const double invoke = median(series[i].shell);
+    std::printf("%-24s %-8s %9.1f %9.1f %7.3f %6.3f-%6.3f  %9.1f %7.3f\n", diagnostics[i].name, diagnostics[i].unit,
+                direct, median(values.target_floor), direct / median(values.target_floor), low, high, invoke,
+                invoke / direct);
   }
   return 0;
 }

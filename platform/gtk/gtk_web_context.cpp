@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ std::map<std::string, SchemeRoutes, std::less<>>& scheme_table() {
 
 HttpHeaders request_headers(WebKitURISchemeRequest* request) {
   HttpHeaders headers;
+  // A bridge call carries about eight; growing one by one moved them thrice.
+  headers.reserve(16);
   if (SoupMessageHeaders* soup = webkit_uri_scheme_request_get_http_headers(request)) {
     soup_message_headers_foreach(
         soup,
@@ -45,15 +48,23 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
   return headers;
 }
 
-// Read straight into the vector in steps that start small and double while
-// the stream fills them: most bodies are a few bytes of JSON, and the common
-// call then neither clears nor allocates a large buffer, while a large body
-// still comes in big reads.
+// Small bodies, which are most (a few bytes of JSON), come through a buffer
+// on the stack: zero-filling a read buffer of a few KiB in the vector, twice
+// since the read that finds the end needs room too, cost more than all the
+// rest of reading the request. A body that fills that buffer is read on
+// straight into the vector, in steps that double.
 std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) return body;
-  std::size_t step = 4096;
+  std::array<std::uint8_t, 16384> chunk;  // left uninitialised on purpose
+  for (;;) {
+    const gssize got = g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
+    if (got <= 0) return body;
+    body.insert(body.end(), chunk.data(), chunk.data() + got);
+    if (static_cast<std::size_t>(got) == chunk.size()) break;
+  }
+  std::size_t step = chunk.size() * 4;
   for (;;) {
     const std::size_t used = body.size();
     body.resize(used + step);

@@ -22,6 +22,11 @@ void add_document_start_script(WebKitUserContentManager* content, std::string_vi
 
 constexpr std::string_view kDocumentGone = "the document is gone";
 
+struct VariantUnref {
+  void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+using GVariantPtr = std::unique_ptr<GVariant, VariantUnref>;
+
 // The web view may have moved on in the engine before the announcement of
 // its new document arrived here: the page itself checks that it is the
 // document meant. The id cannot be changed by the page (the extension
@@ -192,11 +197,14 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* message,
   if (g_strcmp0(name, kPostedMessage) == 0) {
     if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tss)"))) return TRUE;
     if (!webview->options_.ipc_messages) return TRUE;
-    guint64 id = 0;
-    const char* url = nullptr;
-    const char* text = nullptr;
-    g_variant_get(parameters, "(t&s&s)", &id, &url, &text);
-    webview->options_.ipc_messages(webview->options_.label, PageDocument{id, url}, text);
+    // Read member by member: g_variant_get() parses its format text on every
+    // call, which cost a posted call as much as reading its JSON did.
+    const GVariantPtr id{g_variant_get_child_value(parameters, 0)};
+    const GVariantPtr url{g_variant_get_child_value(parameters, 1)};
+    const GVariantPtr text{g_variant_get_child_value(parameters, 2)};
+    webview->options_.ipc_messages(webview->options_.label,
+                                   PageDocument{g_variant_get_uint64(id.get()), g_variant_get_string(url.get(), nullptr)},
+                                   g_variant_get_string(text.get(), nullptr));
     return TRUE;
   }
   return FALSE;

@@ -83,19 +83,24 @@ void dispatch_call(ShellState& shell, std::string_view webview_label, const Brid
 }
 
 platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
-  return [&shell, origins = std::make_shared<DocumentOrigin>()](std::string_view webview_label, HttpRequest request,
-                                                                 platform::Responder respond) {
+  // What the handler keeps between one request of its web view and the next.
+  struct SchemeState {
+    IpcSchemeReader reader;
+    DocumentOrigin origins;
+  };
+  return [&shell, state = std::make_shared<SchemeState>()](std::string_view webview_label, HttpRequest request,
+                                                            platform::Responder respond) {
     platform::Window* window = shell.find_window(webview_label);
     if (!window) {
       respond(ipc_webview_gone_response());
       return;
     }
-    auto call = read_ipc_scheme_request(std::move(request));
+    auto call = state->reader.read(std::move(request));
     if (!call) {
       respond(std::move(call.error()));
       return;
     }
-    call->document = origins->matching(window->webview(), call->origin);
+    call->document = state->origins.matching(window->webview(), call->origin);
     dispatch_call(shell, webview_label, *call, Reply([&shell, respond = std::move(respond)](BridgeReply reply) {
                     // An answer given on the main thread goes out at once (see
                     // the platform's responder); what the command pushed to the
@@ -107,8 +112,9 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
 }
 
 platform::MessageHandler ipc_message_handler(ShellState& shell) {
-  return [&shell](std::string_view webview_label, platform::PageDocument sender, std::string message) {
-    auto call = read_ipc_message(message, sender);
+  return [&shell, reader = std::make_shared<IpcMessageReader>()](std::string_view webview_label,
+                                                                  platform::PageDocument sender, std::string message) {
+    auto call = reader->read(message, sender);
     const std::string label{webview_label};
     if (!call) {
       if (platform::Window* window = shell.find_window(label)) {

@@ -94,6 +94,30 @@ TEST(BridgeInvoke, ManyConcurrentCallsEachSettleTheirOwnPromise) {
   EXPECT_EQ(result, (json{{"wrong", 0}, {"left", 0}})) << "and no callback is left behind";
 }
 
+// Raw bodies of every size class the scheme's reader handles differently
+// (none, a few bytes, just under, at and just over its first read, and many
+// reads) come back over the scheme byte for byte.
+TEST(BridgeInvoke, RawBodiesOfEverySizeComeBackIntactOverTheScheme) {
+  HarnessOptions options{
+      .add_services = [](ShellBuilder& builder) { builder.add_service(make_echo_service("echo-test")); },
+      .adjust_context = [](AppContext& context) { admit_from_main(context, {"plugin:echo-test|echo"}); },
+  };
+  ShellHarness harness("shell://localhost/", std::move(options));
+  ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
+  const json result = harness.eval(R"js(
+    const sizes = [0, 1, 16383, 16384, 16385, 32768, 300001];
+    const wrong = [];
+    for (const size of sizes) {
+      const bytes = new Uint8Array(size);
+      for (let i = 0; i < size; i++) bytes[i] = (i * 7 + (i >> 8)) & 255;
+      const back = new Uint8Array(await window.__SHELL_INTERNALS__.invoke('plugin:echo-test|echo', bytes));
+      if (back.length !== size || back.some((value, i) => value !== bytes[i])) wrong.push(size);
+    }
+    return wrong;
+  )js");
+  EXPECT_EQ(result, json::array());
+}
+
 using RemotePage = RemoteSignInPage;
 
 TEST_F(RemotePage, IsRefusedEveryCommandButTheChannelFetch) {

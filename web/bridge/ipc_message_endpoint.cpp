@@ -81,7 +81,7 @@ std::expected<HttpHeaders, std::string> read_headers(const nlohmann::json& messa
   return std::unexpected(field_reason(invalid_type_reason(*list, "a map or a sequence"), "options.headers"));
 }
 
-std::expected<BridgeCall, std::string> read_call(std::string_view text, const PageDocument& sender) {
+std::expected<BridgeCall, std::string> read_call(std::string_view text, const PageDocument& sender, Url origin) {
   nlohmann::json message;
   try {
     message = nlohmann::json::parse(text);
@@ -108,7 +108,7 @@ std::expected<BridgeCall, std::string> read_call(std::string_view text, const Pa
       .command = std::move(*command),
       .callback_id = *callback_id,
       .error_id = *error_id,
-      .origin = sender_url(sender),
+      .origin = std::move(origin),
       .document = sender,
       .body = std::move(payload),
       .headers = std::move(*headers),
@@ -270,13 +270,30 @@ Url sender_url(const PageDocument& sender) {
   return unknown;
 }
 
-std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, const PageDocument& sender) {
-  auto call = read_call(text, sender);
+namespace {
+
+std::expected<BridgeCall, IpcMessageError> read_message(std::string_view text, const PageDocument& sender,
+                                                        Url origin) {
+  auto call = read_call(text, sender, std::move(origin));
   if (!call) {
     std::string script = console_error_script(call.error());
     return std::unexpected(IpcMessageError{std::move(call.error()), std::move(script)});
   }
   return std::move(*call);
+}
+
+}  // namespace
+
+std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, const PageDocument& sender) {
+  return read_message(text, sender, sender_url(sender));
+}
+
+std::expected<BridgeCall, IpcMessageError> IpcMessageReader::read(std::string_view text, const PageDocument& sender) {
+  if (!sender_url_ || sender.url != sender_text_) {
+    sender_url_ = sender_url(sender);
+    sender_text_ = sender.url;
+  }
+  return read_message(text, sender, *sender_url_);
 }
 
 std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply) {

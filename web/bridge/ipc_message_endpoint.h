@@ -4,6 +4,7 @@
 // that settles the page's promise.
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,18 @@ Url sender_url(const PageDocument& sender);
 // `sender` is the document that posted the text, as the engine reports it;
 // its URL becomes the call's origin.
 std::expected<BridgeCall, IpcMessageError> read_ipc_message(std::string_view text, const PageDocument& sender);
+
+// Reads the posted texts of one web view, as read_ipc_message does. It keeps
+// the URL it parsed for the last sender: a page posts call after call from
+// the same document. Not thread-safe; one per handler.
+class IpcMessageReader {
+ public:
+  std::expected<BridgeCall, IpcMessageError> read(std::string_view text, const PageDocument& sender);
+
+ private:
+  std::string sender_text_;
+  std::optional<Url> sender_url_;
+};
 
 // console.error(<message as a JSON string>)
 std::string console_error_script(std::string_view message);

@@ -127,7 +127,10 @@ std::expected<BridgeBody, std::string> read_body(const HttpHeaders& headers, std
   if (!essence) return std::unexpected(std::string("unknown content type"));
   if (essence->is(kOctetStream)) return BridgeBody{std::move(body)};
   if (!essence->is(kJson)) return std::unexpected("content type " + std::string(*content_type) + " is not implemented");
-  if (body.empty()) return BridgeBody{nlohmann::json::object()};
+  // The empty object is what most calls send; it needs no parser.
+  if (body.empty() || (body.size() == 2 && body[0] == '{' && body[1] == '}')) {
+    return BridgeBody{nlohmann::json::object()};
+  }
   try {
     return BridgeBody{nlohmann::json::parse(body.begin(), body.end())};
   } catch (const nlohmann::json::exception& error) {
@@ -135,7 +138,7 @@ std::expected<BridgeBody, std::string> read_body(const HttpHeaders& headers, std
   }
 }
 
-std::expected<BridgeCall, std::string> read_call(HttpRequest&& request) {
+std::expected<BridgeCall, std::string> read_call(HttpRequest&& request, const auto& parse_origin) {
   std::string command = utf8_lossy(percent_decode(url_path(request.url)));
   if (!command.empty() && command.front() == '/') command.erase(0, 1);
 
@@ -153,7 +156,7 @@ std::expected<BridgeCall, std::string> read_call(HttpRequest&& request) {
   const auto origin_text = find_header(request.headers, "Origin");
   if (!origin_text) return std::unexpected(std::string("missing Origin header"));
   if (!is_header_text(*origin_text)) return std::unexpected(std::string("Origin header value must be a string"));
-  auto origin = Url::parse(*origin_text);
+  auto origin = parse_origin(*origin_text);
   if (!origin) return std::unexpected(std::string("Origin header is not a valid URL"));
 
   auto body = read_body(request.headers, std::move(request.body));
@@ -190,16 +193,37 @@ std::optional<std::uint32_t> parse_decimal_u32(std::string_view text) {
   return value;
 }
 
-std::expected<BridgeCall, HttpResponse> read_ipc_scheme_request(HttpRequest request) {
+namespace {
+
+std::expected<BridgeCall, HttpResponse> read_request(HttpRequest&& request, const auto& parse_origin) {
   if (request.method == "OPTIONS") {
     HttpResponse response;
     response.headers.push_back({"Access-Control-Allow-Headers", "*"});
     return std::unexpected(with_cors(std::move(response)));
   }
   if (request.method != "POST") return std::unexpected(text_response(405, "only POST and OPTIONS are allowed"));
-  auto call = read_call(std::move(request));
+  auto call = read_call(std::move(request), parse_origin);
   if (!call) return std::unexpected(failure(call.error()));
   return std::move(*call);
+}
+
+}  // namespace
+
+std::expected<Url, std::string> IpcSchemeReader::parse_origin(std::string_view text) {
+  if (origin_ && text == origin_text_) return *origin_;
+  auto url = Url::parse(text);
+  if (!url) return url;
+  origin_text_.assign(text);
+  origin_ = *url;
+  return url;
+}
+
+std::expected<BridgeCall, HttpResponse> IpcSchemeReader::read(HttpRequest request) {
+  return read_request(std::move(request), [this](std::string_view text) { return parse_origin(text); });
+}
+
+std::expected<BridgeCall, HttpResponse> read_ipc_scheme_request(HttpRequest request) {
+  return read_request(std::move(request), [](std::string_view text) { return Url::parse(text); });
 }
 
 HttpResponse ipc_webview_gone_response() { return failure("failed to acquire webview reference"); }

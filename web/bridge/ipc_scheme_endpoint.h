@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "web/bridge/bridge_call.h"
@@ -23,9 +24,26 @@ bool is_header_name(std::string_view name);
 // Decimal digits only, and the number fits in 32 bits.
 std::optional<std::uint32_t> parse_decimal_u32(std::string_view text);
 
-// The call the request carries, or the answer to send right away: the
-// pre-flight answer to OPTIONS, 405 for other methods, 500 for a POST that is
-// not a well-formed call. Taken by value so a large body moves, not copies.
+// Reads the requests of one web view's "ipc" scheme. It keeps the last
+// Origin header it parsed: a page's requests all carry the same one, and
+// parsing it was a large share of reading a request. Not thread-safe; one
+// per handler, used where the engine delivers its requests.
+class IpcSchemeReader {
+ public:
+  // The call the request carries, or the answer to send right away: the
+  // pre-flight answer to OPTIONS, 405 for other methods, 500 for a POST that
+  // is not a well-formed call. Taken by value so a large body moves, not
+  // copies.
+  std::expected<BridgeCall, HttpResponse> read(HttpRequest request);
+
+ private:
+  std::expected<Url, std::string> parse_origin(std::string_view text);
+
+  std::string origin_text_;
+  std::optional<Url> origin_;
+};
+
+// As IpcSchemeReader::read, with nothing kept from earlier requests.
 std::expected<BridgeCall, HttpResponse> read_ipc_scheme_request(HttpRequest request);
 
 // The answer when the web view that sent the request no longer exists.

@@ -127,12 +127,20 @@ TEST(IpcMessageEndpoint, JudgesACallByItsSenderDocument) {
       {"not a URL", {7, "not a url"}, false, kUnknownSenderUrl},
   };
   const LocalityBase base{};
-  for (const auto& c : cases) {
-    const auto call = read_ipc_message(message().dump(), c.sender);
-    ASSERT_TRUE(call.has_value()) << c.name << ": " << call.error().message;
-    EXPECT_EQ(call->origin.text(), c.judged_by) << c.name;
-    EXPECT_EQ(is_local(caller_origin(call->origin, base)), c.local) << c.name;
-    EXPECT_EQ(call->document, c.sender) << c.name;
+  // One reader takes every case in turn, and the first again at the end: the
+  // URL it keeps from one sender must never judge the next.
+  IpcMessageReader reader;
+  std::vector<const Case*> order;
+  for (const auto& c : cases) order.push_back(&c);
+  order.push_back(&cases[0]);
+  for (const Case* c : order) {
+    for (const bool kept : {false, true}) {
+      const auto call = kept ? reader.read(message().dump(), c->sender) : read_ipc_message(message().dump(), c->sender);
+      ASSERT_TRUE(call.has_value()) << c->name << ": " << call.error().message;
+      EXPECT_EQ(call->origin.text(), c->judged_by) << c->name << (kept ? " (reader)" : "");
+      EXPECT_EQ(is_local(caller_origin(call->origin, base)), c->local) << c->name;
+      EXPECT_EQ(call->document, c->sender) << c->name;
+    }
   }
 }
 

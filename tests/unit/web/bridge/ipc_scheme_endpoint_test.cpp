@@ -128,6 +128,32 @@ TEST(IpcSchemeEndpoint, BuildsTheCallFromAWellFormedRequest) {
   EXPECT_EQ(find_header(call->headers, "x-extra"), "kept");
 }
 
+// The reader keeps the last Origin it parsed; each request is still judged
+// by its own, a bad one is refused after a good one, and back again.
+TEST(IpcSchemeEndpoint, AReaderJudgesEveryRequestByItsOwnOrigin) {
+  IpcSchemeReader reader;
+  const std::pair<std::string_view, std::optional<std::string_view>> sequence[] = {
+      {"https://app.quillmark.example", "https://app.quillmark.example"},
+      {"https://app.quillmark.example", "https://app.quillmark.example"},
+      {"shell://localhost", "shell://localhost"},
+      {"not a url", std::nullopt},
+      {"https://app.quillmark.example:8443", "https://app.quillmark.example:8443"},
+      {"shell://localhost", "shell://localhost"},
+  };
+  for (const auto& [origin, expected] : sequence) {
+    auto request = call_request();
+    set_header(request, "Origin", std::string(origin));
+    const auto call = reader.read(request);
+    if (!expected) {
+      ASSERT_FALSE(call.has_value()) << origin;
+      EXPECT_EQ(text(call.error().body), "Origin header is not a valid URL");
+      continue;
+    }
+    ASSERT_TRUE(call.has_value()) << origin << ": " << text(call.error().body);
+    EXPECT_EQ(call->origin.origin(), *expected);
+  }
+}
+
 TEST(IpcSchemeEndpoint, ReadsTheBodyByContentType) {
   struct Case {
     std::optional<std::string> content_type;
@@ -136,6 +162,8 @@ TEST(IpcSchemeEndpoint, ReadsTheBodyByContentType) {
   };
   const Case cases[] = {
       {"application/json", "", nlohmann::json::object()},
+      {"application/json", "{}", nlohmann::json::object()},
+      {"application/octet-stream", "{}", std::nullopt},
       {"Application/JSON; charset=utf-8", "[1,2]", nlohmann::json::array({1, 2})},
       {" application/json ;charset=\"utf-8\"", "null", nlohmann::json(nullptr)},
       {"application/octet-stream", "\x00\xFF{", std::nullopt},
