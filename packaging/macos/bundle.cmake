@@ -39,6 +39,7 @@ add_custom_command(
   OUTPUT "${contents}/Info.plist"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${contents}"
   COMMAND nuvri_make_info_plist "${NUVRI_SERVICE_ORIGIN}" ${NUVRI_PROGRAM} ${bundle_icon} "${contents}/Info.plist"
+          ${CMAKE_OSX_DEPLOYMENT_TARGET}
   DEPENDS nuvri_make_info_plist
   COMMENT "Writing the bundle's Info.plist"
   VERBATIM)

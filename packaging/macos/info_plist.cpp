@@ -1,6 +1,7 @@
 #include "packaging/macos/info_plist.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -47,7 +48,28 @@ struct Entry {
 Entry text(std::string key, std::string value) { return {std::move(key), std::move(value)}; }
 Entry boolean(std::string key, bool value) { return {std::move(key), value}; }
 
+std::vector<unsigned long> version_numbers(std::string_view text) {
+  std::vector<unsigned long> numbers;
+  while (!text.empty()) {
+    const auto dot = text.find('.');
+    const std::string part{text.substr(0, dot)};
+    numbers.push_back(std::strtoul(part.c_str(), nullptr, 10));
+    if (dot == std::string_view::npos) break;
+    text.remove_prefix(dot + 1);
+  }
+  return numbers;
+}
+
 }  // namespace
+
+bool system_version_before(std::string_view a, std::string_view b) {
+  auto x = version_numbers(a);
+  auto y = version_numbers(b);
+  const auto length = std::max(x.size(), y.size());
+  x.resize(length);
+  y.resize(length);
+  return x < y;
+}
 
 std::expected<std::string, std::string> make_info_plist(const AppSettings& settings, const BundleFiles& files) {
   if (!settings.productName) return std::unexpected(std::string("the settings carry no product name"));
@@ -63,6 +85,10 @@ std::expected<std::string, std::string> make_info_plist(const AppSettings& setti
   }
 
   const std::string& name = *settings.productName;
+  std::string oldest_system = settings.bundle.macosPackaging.minimumSystemVersion;
+  if (!files.built_for_system.empty() && system_version_before(oldest_system, files.built_for_system)) {
+    oldest_system = files.built_for_system;
+  }
   // The system reads both as up to three numbers; pre-release and build
   // metadata are the version text's own.
   const std::string numbers =
@@ -76,7 +102,7 @@ std::expected<std::string, std::string> make_info_plist(const AppSettings& setti
       text("CFBundleShortVersionString", numbers),
       text("CFBundleVersion", numbers),
       text("CFBundleIconFile", files.icon),
-      text("LSMinimumSystemVersion", settings.bundle.macosPackaging.minimumSystemVersion),
+      text("LSMinimumSystemVersion", oldest_system),
   };
   if (settings.bundle.category) entries.push_back(text("LSApplicationCategoryType", *settings.bundle.category));
   entries.push_back(boolean("NSHighResolutionCapable", true));

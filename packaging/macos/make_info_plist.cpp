@@ -1,5 +1,5 @@
 // Build-time tool: writes the bundle's Info.plist from the compiled-in settings.
-//   nuvri_make_info_plist <service origin> <executable file name> <icon file name> <output>
+//   nuvri_make_info_plist <service origin> <executable file name> <icon file name> <output> [<built for system>]
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,8 +9,8 @@
 #include "settings/app_settings.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: " << argv[0] << " <service origin> <executable> <icon> <output>\n";
+  if (argc != 5 && argc != 6) {
+    std::cerr << "usage: " << argv[0] << " <service origin> <executable> <icon> <output> [<built for system>]\n";
     return 2;
   }
   // The origin only completes the settings as the program makes them; the
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::cerr << argv[0] << ": " << settings.error() << "\n";
     return 1;
   }
-  const auto plist = nuvri::make_info_plist(*settings, {.executable = argv[2], .icon = argv[3]});
+  const auto plist = nuvri::make_info_plist(*settings, {.executable = argv[2], .icon = argv[3], .built_for_system = argc == 6 ? argv[5] : ""});
   if (!plist) {
     std::cerr << argv[0] << ": " << plist.error() << "\n";
     return 1;

@@ -117,6 +117,30 @@ TEST(InfoPlist, OtherSettingsChangeOnlyTheirOwnKeys) {
   }
 }
 
+// The bundle never claims a system older than the one the program was
+// compiled for, nor older than the settings ask.
+TEST(InfoPlist, NamesTheLaterOfTheSettingsMinimumAndTheSystemBuiltFor) {
+  struct Case {
+    const char* settings_minimum;
+    const char* built_for;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"10.13", "", "10.13"},      {"10.13", "10.15", "10.15"}, {"11.0", "10.15", "11.0"},
+      {"10.9", "10.10", "10.10"},  {"10.15", "10.15.4", "10.15.4"}, {"12", "11.7", "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.settings_minimum) + " / " + c.built_for);
+    auto settings = shipped_settings();
+    settings.bundle.macosPackaging.minimumSystemVersion = c.settings_minimum;
+    auto files = bundle_files;
+    files.built_for_system = c.built_for;
+    const auto plist = make_info_plist(settings, files);
+    ASSERT_TRUE(plist) << plist.error();
+    EXPECT_EQ(parsed(*plist).value("LSMinimumSystemVersion", ""), c.listed);
+  }
+}
+
 TEST(InfoPlist, RefusesWhatWouldMakeABrokenBundle) {
   struct Case {
     const char* what;
