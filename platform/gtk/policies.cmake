@@ -13,7 +13,9 @@ if(NUVRI_BUILD_TESTS)
 
   # What the end-to-end tests ask of the toolkit itself (dialogs, where the
   # web view is on the screen), behind a header that names no toolkit type.
-  add_library(nuvri_gtk_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/toolkit_probe.cpp)
-  target_link_libraries(nuvri_gtk_testing PUBLIC nuvri_platform_gtk PRIVATE PkgConfig::GTK_WEBKIT nuvri_warnings)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_library(nuvri_gtk_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/gtk_probe.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/testing/x11_probe.cpp)
+  target_link_libraries(nuvri_gtk_testing PUBLIC nuvri_platform_gtk PkgConfig::X11 PRIVATE PkgConfig::GTK_WEBKIT nuvri_warnings)
   target_include_directories(nuvri_gtk_testing SYSTEM PRIVATE ${drag_source_includes})
 endif()

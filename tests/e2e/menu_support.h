@@ -12,9 +12,9 @@
 
 #include "platform/menu.h"
 #include "tests/e2e/shell_harness.h"
-#include "tests/e2e/x_input.h"
+#include "tests/e2e/real_input.h"
 #include "tests/support/child_process.h"
-#include "tests/support/x11_probe.h"
+#include "platform/gtk/testing/x11_probe.h"
 
 namespace nuvri::testing {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/testing/toolkit_probe.h"
+#include "platform/testing/probe.h"
 #include "tests/e2e/policies_support.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/x11_probe.h"
+#include "platform/gtk/testing/x11_probe.h"
 
 namespace nuvri::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "tests/e2e/policies_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/x11_probe.h"
+#include "platform/gtk/testing/x11_probe.h"
 
 namespace nuvri::testing {
 namespace {

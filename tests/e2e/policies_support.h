@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gtk/testing/toolkit_probe.h"
+#include "platform/testing/probe.h"
 #include "platform/platform.h"
 #include "tests/e2e/shell_harness.h"
-#include "tests/e2e/x_input.h"
+#include "tests/e2e/real_input.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/web_processes.h"
-#include "tests/support/x11_probe.h"
+#include "platform/gtk/testing/x11_probe.h"
 
 namespace nuvri::testing {
 

@@ -6,8 +6,6 @@ nuvri_e2e_test(nuvri_e2e_policies_tests
   policies_navigation_test.cpp
   policies_dialogs_test.cpp
   policies_drag_test.cpp)
-# The dialog tests look at the toolkit's own dialogs in this process.
-target_link_libraries(nuvri_e2e_policies_tests PRIVATE nuvri_gtk_testing)
 add_dependencies(nuvri_e2e_policies_tests nuvri_drag_source)
 target_compile_definitions(nuvri_e2e_policies_tests PRIVATE NUVRI_DRAG_SOURCE="$<TARGET_FILE:nuvri_drag_source>")
 # Real pointer and keyboard input: another program's windows would take it.

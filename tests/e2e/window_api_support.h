@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/e2e/shell_harness.h"
-#include "tests/e2e/x_input.h"
-#include "tests/support/x11_probe.h"
+#include "tests/e2e/real_input.h"
+#include "platform/gtk/testing/x11_probe.h"
 
 namespace nuvri::testing {
 

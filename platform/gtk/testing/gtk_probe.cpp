@@ -1,4 +1,4 @@
-#include "platform/gtk/testing/toolkit_probe.h"
+#include "platform/testing/probe.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gtk/testing/toolkit_probe.h"
+#include "platform/testing/probe.h"
 #include "platform/platform.h"
 #include "tests/e2e/shell_harness.h"
 

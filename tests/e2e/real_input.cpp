@@ -1,4 +1,4 @@
-#include "tests/e2e/x_input.h"
+#include "tests/e2e/real_input.h"
 
 #include <chrono>
 #include <stdexcept>
