@@ -1,26 +1,31 @@
 #pragma once
-// Real input through the X server: xdotool runs while the shell keeps turning
-// its loop (it has to answer the server while the input happens), and the
-// screen points that page elements are at.
+// Real input from the tests (platform/testing/probe.h) while a shell keeps
+// turning its loop, and the screen points that page elements are at.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/testing/probe.h"
 #include "platform/platform.h"
+#include "platform/testing/probe.h"
 #include "tests/e2e/shell_harness.h"
 
 namespace nuvri::testing {
 
+using platform::testing::Click;
+using platform::testing::PointerButton;
 using platform::testing::ScreenPoint;
+using platform::testing::ShownWindow;
 
-// Runs xdotool with these arguments and turns the loop until it has ended;
-// throws when it fails.
-void xdotool(platform::EventLoop& loop, const std::vector<std::string>& arguments);
-inline void xdotool(ShellHarness& shell, const std::vector<std::string>& arguments) {
-  xdotool(shell.shell().loop(), arguments);
+inline void move_pointer(ShellHarness& shell, ScreenPoint to) {
+  platform::testing::move_pointer(shell.shell().loop(), to);
 }
+inline void click(ShellHarness& shell, const Click& how = {}) { platform::testing::click(shell.shell().loop(), how); }
+inline void press_button(ShellHarness& shell) { platform::testing::press_button(shell.shell().loop()); }
+inline void release_button(ShellHarness& shell) { platform::testing::release_button(shell.shell().loop()); }
+
+// The windows of this process now on the screen that have this title.
+std::vector<ShownWindow> shown_windows_titled(std::string_view title);
 
 // The screen point at the centre of the first element matching `selector`
 // (page coordinates are logical; the scale factor turns them into pixels).
