@@ -19,7 +19,7 @@
 #include "tests/e2e/real_input.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/web_processes.h"
+#include "platform/gtk/testing/web_processes.h"
 
 namespace nuvri::testing {
 

@@ -20,7 +20,7 @@
 #include "tests/e2e/bridge_fixture.h"
 #include "tests/e2e/robustness_support.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/web_processes.h"
+#include "platform/gtk/testing/web_processes.h"
 #include "tests/unit/web/assets/assets_fixture.h"
 
 namespace nuvri::testing {

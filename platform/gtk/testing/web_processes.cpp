@@ -1,4 +1,4 @@
-#include "tests/support/web_processes.h"
+#include "platform/gtk/testing/web_processes.h"
 
 #include <cstdio>
 #include <filesystem>
