@@ -10,6 +10,8 @@
 // Threads: main thread only. Whatever waits for the windowing system turns
 // the event loop it is given meanwhile, since the shell has to answer the
 // windowing system while the input happens.
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -142,6 +144,11 @@ struct MessageDialogShown {
 std::optional<MessageDialogShown> visible_message_dialog();
 
 // ---- The engine ----
+
+// The engine's content processes that serve this process's web views, to
+// end them as a crash would. The error says why an engine does not let an
+// application find them; tests that need them skip then.
+std::expected<std::vector<pid_t>, std::string> engine_content_processes();
 
 // Lets the web view's pages use the engine's stand-in camera and microphone
 // (a machine without either otherwise fails every capture request). The

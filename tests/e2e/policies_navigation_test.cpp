@@ -176,9 +176,10 @@ TEST_F(PagePolicies, EndedContentProcessReloadsThePage) {
   ASSERT_TRUE(shell_->wait_loaded(server_.origin() + "/start"));
   shell_->eval("window.__document_mark = 'still here'; return null;");
   ASSERT_EQ(server_.request_count("/start"), 1u);
-  const std::vector<pid_t> processes = web_processes_of(getpid());
-  ASSERT_FALSE(processes.empty());
-  for (pid_t process : processes) kill(process, SIGKILL);
+  const auto processes = platform::testing::engine_content_processes();
+  if (!processes) GTEST_SKIP() << processes.error();
+  ASSERT_FALSE(processes->empty());
+  for (pid_t process : *processes) kill(process, SIGKILL);
   ASSERT_TRUE(shell_->pump_until([&] { return server_.request_count("/start") >= 2; }, 20s));
   ASSERT_TRUE(shell_->wait_loaded(server_.origin() + "/start"));
   EXPECT_EQ(shell_->eval("return window.__document_mark || null;"), nullptr);

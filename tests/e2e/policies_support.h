@@ -1,8 +1,8 @@
 #pragma once
 // What the web-view policy tests share: a private home directory for the
 // whole program (set before the engine first asks where home is), real input
-// while the shell keeps turning its loop, the engine's content processes,
-// and the screen position of things in the page.
+// while the shell keeps turning its loop, and the screen position of things
+// in the page.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
@@ -19,7 +19,6 @@
 #include "tests/e2e/real_input.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "platform/gtk/testing/web_processes.h"
 
 namespace nuvri::testing {
 

@@ -159,6 +159,12 @@ std::optional<MessageDialogShown> visible_message_dialog() {
   return MessageDialogShown{.text = message_of(alert), .modal = is_modal(alert)};
 }
 
+std::expected<std::vector<pid_t>, std::string> engine_content_processes() {
+  return std::unexpected(
+      "WKWebView's content processes are the system's XPC services, not children of this process, and WebKit "
+      "gives an application no public way to name them");
+}
+
 std::expected<void, std::string> use_stand_in_capture_devices(WebView&) {
   return std::unexpected(
       "WKWebView offers applications no stand-in camera or microphone (WebKit's mock capture devices are not "
