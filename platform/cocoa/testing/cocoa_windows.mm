@@ -34,7 +34,12 @@ std::vector<ShownWindow> shown_windows() {
 bool activate(EventLoop& loop, const ShownWindow& shown) {
   NSWindow* window = window_numbered(shown.handle);
   if (window == nil) return false;
+  // Deprecated in macOS 14 for -activate (14 and later only); this one call
+  // brings the application forward on every system the tests run on.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
   [NSApp activateIgnoringOtherApps:YES];
+#pragma clang diagnostic pop
   [window makeKeyAndOrderFront:nil];
   return loop.run_until([&] { return has_keyboard_focus(shown); }, std::chrono::seconds(10));
 }

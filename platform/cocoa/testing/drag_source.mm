@@ -42,7 +42,8 @@
   const NSPoint at = [self convertPoint:event.locationInWindow fromView:nil];
   for (NSURL* file in self.files) {
     NSDraggingItem* item = [[NSDraggingItem alloc] initWithPasteboardWriter:file];
-    [item setDraggingFrame:NSMakeRect(at.x, at.y, 32, 32) contents:nil];
+    NSImage* icon = [NSWorkspace.sharedWorkspace iconForFile:file.path];
+    [item setDraggingFrame:NSMakeRect(at.x, at.y, 32, 32) contents:icon];
     [items addObject:item];
   }
   [self beginDraggingSessionWithItems:items event:event source:self];
@@ -87,7 +88,11 @@ int main(int argc, char** argv) {
     view.files = files;
     window.contentView = view;
     [window orderFrontRegardless];
+    // Deprecated in macOS 14 for -activate (14 and later only).
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
     [application activateIgnoringOtherApps:YES];
+#pragma clang diagnostic pop
 
     const NSRect area = [window contentRectForFrameRect:window.frame];
     const CGFloat top = primary.frame.size.height;
