@@ -95,20 +95,20 @@ TEST_F(MenuBar, EditShortcutsActOnTheFocusedTextField) {
     document.getElementById("from").focus();
     return null;)");
   // Select All, then Copy, in the first field; Paste into the second.
-  press_keys(harness(), {"ctrl+a"});
+  press_keys(harness(), {"primary+a"});
   EXPECT_EQ(harness().eval("const f = document.getElementById('from'); return [f.selectionStart, f.selectionEnd];"),
             nlohmann::json({0, 11}));
-  press_keys(harness(), {"ctrl+c"});
+  press_keys(harness(), {"primary+c"});
   harness().eval("document.getElementById('to').focus(); return null;");
-  press_keys(harness(), {"ctrl+v"});
+  press_keys(harness(), {"primary+v"});
   ASSERT_TRUE(harness().pump_until([&] { return harness().eval("return document.getElementById('to').value;") == "copied text"; }, 5s));
 
   // Cut empties the field and Undo brings the text back; Redo cuts again.
-  press_keys(harness(), {"ctrl+a", "ctrl+x"});
+  press_keys(harness(), {"primary+a", "primary+x"});
   EXPECT_EQ(harness().eval("return document.getElementById('to').value;"), "");
-  press_keys(harness(), {"ctrl+z"});
+  press_keys(harness(), {"primary+z"});
   EXPECT_EQ(harness().eval("return document.getElementById('to').value;"), "copied text");
-  press_keys(harness(), {"ctrl+shift+z"});
+  press_keys(harness(), {"primary+shift+z"});
   EXPECT_EQ(harness().eval("return document.getElementById('to').value;"), "");
 
   // The Edit items themselves, chosen from the menu, do the same.
@@ -139,7 +139,7 @@ TEST_F(MenuBar, MinimizeFullScreenAndZoomChangeTheWindow) {
   choose(harness(), {"_Window", "Zoom"});
   EXPECT_TRUE(harness().pump_until([&] { return !window.is_maximized(); }, 5s));
 
-  press_keys(harness(), {"ctrl+m"});
+  press_keys(harness(), {"primary+m"});
   EXPECT_TRUE(harness().pump_until([&] { return window.is_minimized(); }, 5s));
 }
 
@@ -159,11 +159,10 @@ TEST_F(MenuBar, AboutShowsTheProductsIconNameAndVersionOnly) {
   EXPECT_EQ(panel->logo_height, icon.height);
   EXPECT_TRUE(std::ranges::equal(panel->logo_rgba, icon.rgba));
 
-  // It is a window of this process on the display, under that title.
-  X11Probe x;
+  // It is a window of this process on the screen, under that title.
   bool on_display = false;
   harness().pump_until([&] {
-    for (XWindowId each : x.windows_of(getpid())) on_display = on_display || x.title(each) == "About Quillmark Nuvri";
+    on_display = !shown_windows_titled("About Quillmark Nuvri").empty();
     return on_display;
   }, 5s);
   EXPECT_TRUE(on_display);
@@ -171,9 +170,7 @@ TEST_F(MenuBar, AboutShowsTheProductsIconNameAndVersionOnly) {
   // Choosing About again brings the same panel forward rather than a second one.
   choose(harness(), {"_Quillmark Nuvri", "About Quillmark Nuvri"});
   harness().pump_for(200ms);
-  int panels = 0;
-  for (XWindowId each : x.windows_of(getpid())) panels += x.title(each) == "About Quillmark Nuvri" ? 1 : 0;
-  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(shown_windows_titled("About Quillmark Nuvri").size(), 1u);
 }
 
 }  // namespace

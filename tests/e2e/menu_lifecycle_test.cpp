@@ -29,13 +29,10 @@ struct CloseWay {
 
 const CloseWay close_ways[] = {
     {"the close button",
-     [](ShellHarness& harness) {
-       X11Probe x;
-       x.request_close(main_x_window(harness, x));
-     }},
+     [](ShellHarness& harness) { platform::testing::press_close_button(main_shown_window(harness)); }},
     {"File > Close Window", [](ShellHarness& harness) { choose(harness, {"_File", "C_lose Window"}); }},
     {"Window > Close Window", [](ShellHarness& harness) { choose(harness, {"_Window", "C_lose Window"}); }},
-    {"Control+W", [](ShellHarness& harness) { press_keys(harness, {"ctrl+w"}); }},
+    {"Control+W", [](ShellHarness& harness) { press_keys(harness, {"primary+w"}); }},
 };
 
 TEST_F(Lifecycle, AListeningPageHoldsEveryCloseRequestAndHearsEachOne) {
@@ -88,8 +85,7 @@ TEST_F(Lifecycle, HideIconifiesEveryWindow) {
   ASSERT_TRUE(harness().app().create_window(second));
   platform::Window* other = harness().shell().find_window("second");
   ASSERT_NE(other, nullptr);
-  X11Probe x;
-  ASSERT_TRUE(harness().pump_until([&] { return x.windows_of(getpid()).size() == 2; }, 10s));
+  ASSERT_TRUE(harness().pump_until([&] { return platform::testing::shown_windows().size() == 2; }, 10s));
   ASSERT_FALSE(harness().window().is_minimized());
   ASSERT_FALSE(other->is_minimized());
 

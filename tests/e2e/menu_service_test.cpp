@@ -47,7 +47,7 @@ TEST_F(MenuService, APageMenuBecomesTheWindowMenuAndItsItemsReachThePage) {
   // Chosen through the toolkit, and by its shortcut from the keyboard.
   ASSERT_TRUE(platform::testing::activate_menu_item(harness().window(), "say"));
   EXPECT_TRUE(harness().pump_until([&] { return eval("return window.chosen;") == nlohmann::json({"say"}); }, 5s));
-  press_keys(harness(), {"ctrl+shift+h"});
+  press_keys(harness(), {"primary+shift+h"});
   EXPECT_TRUE(
       harness().pump_until([&] { return eval("return window.chosen;") == nlohmann::json({"say", "say"}); }, 5s));
 
@@ -213,12 +213,12 @@ TEST_F(MenuService, AboutWithACopyrightLineShowsIt) {
   platform::testing::close_about_panel();
 }
 
-// Pop-up menus are override-redirect windows of this process on the display.
-std::optional<XGeometry> popup_window(ShellHarness& harness, X11Probe& x, XWindowId main) {
-  std::optional<XGeometry> found;
+// An open pop-up menu is a window of this process on the screen.
+std::optional<platform::testing::ScreenRect> popup_window(ShellHarness& harness, const ShownWindow& main) {
+  std::optional<platform::testing::ScreenRect> found;
   harness.pump_until([&] {
-    for (XWindowId window : x.windows_of(getpid())) {
-      if (window != main) found = x.geometry(window);
+    for (const ShownWindow& window : platform::testing::shown_windows()) {
+      if (window.handle != main.handle) found = window.frame;
     }
     return found.has_value();
   }, 5s);
@@ -226,8 +226,7 @@ std::optional<XGeometry> popup_window(ShellHarness& harness, X11Probe& x, XWindo
 }
 
 TEST_F(MenuService, PopupShowsTheMenuAtThePositionAndItsChoiceReachesThePage) {
-  X11Probe x;
-  const XWindowId main = main_x_window(harness(), x);
+  const ShownWindow main = main_shown_window(harness());
   ASSERT_EQ(eval(R"(
     const { Menu } = window.__SHELL__.menu;
     window.popped = [];
@@ -240,10 +239,10 @@ TEST_F(MenuService, PopupShowsTheMenuAtThePositionAndItsChoiceReachesThePage) {
   EXPECT_EQ(labels(platform::testing::popup_items()), (std::vector<std::string>{"First", "Second"}));
 
   // Its top left corner is at the point of the page, in screen coordinates
-  // (device pixels, as the X server counts them).
+  // (physical pixels, as the windowing system counts them).
   const double scale = harness().window().scale_factor();
   const auto origin = harness().window().inner_position();
-  const auto shown = popup_window(harness(), x, main);
+  const auto shown = popup_window(harness(), main);
   ASSERT_TRUE(shown);
   EXPECT_NEAR(shown->x, origin.x + 200 * scale, 12);
   EXPECT_NEAR(shown->y, origin.y + 150 * scale, 12);
@@ -255,9 +254,9 @@ TEST_F(MenuService, PopupShowsTheMenuAtThePositionAndItsChoiceReachesThePage) {
   // Without a position it opens at the pointer.
   const int pointer_x = origin.x + static_cast<int>(400 * scale);
   const int pointer_y = origin.y + static_cast<int>(300 * scale);
-  xdotool(harness(), {"mousemove", std::to_string(pointer_x), std::to_string(pointer_y)});
+  move_pointer(harness(), {pointer_x, pointer_y});
   ASSERT_EQ(eval("return await window.popupMenu.popup();"), nullptr);
-  const auto at_pointer = popup_window(harness(), x, main);
+  const auto at_pointer = popup_window(harness(), main);
   ASSERT_TRUE(at_pointer);
   EXPECT_NEAR(at_pointer->x, pointer_x, 12);
   EXPECT_NEAR(at_pointer->y, pointer_y, 12);

@@ -1,10 +1,9 @@
 #pragma once
 // What the menu tests share: real key presses into this process's own
-// window (xdotool through the X server, while the loop turns), and the
+// window (through the windowing system, while the loop turns), and the
 // window's menu bar as the toolkit holds it.
-#include <unistd.h>
-
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,40 +11,31 @@
 
 #include "platform/menu.h"
 #include "tests/e2e/shell_harness.h"
-#include "tests/e2e/x_input.h"
-#include "tests/support/child_process.h"
-#include "tests/support/x11_probe.h"
+#include "tests/e2e/real_input.h"
 
 namespace nuvri::testing {
 
 using platform::testing::ShownMenuItem;
 
-// The main window as the X server knows it: the only titled window of this
-// process when a test starts.
-inline XWindowId main_x_window(ShellHarness& harness, X11Probe& x) {
-  std::optional<XWindowId> found;
+// The main window as the windowing system shows it: the only window of this
+// process with its title when a test starts.
+inline ShownWindow main_shown_window(ShellHarness& harness) {
+  std::optional<ShownWindow> found;
   harness.pump_until([&] {
-    const auto windows = x.windows_of(getpid());
-    for (XWindowId window : windows) {
-      if (x.title(window) == harness.window().title()) found = window;
-    }
+    for (ShownWindow& window : shown_windows_titled(harness.window().title())) found = window;
     return found.has_value();
   });
-  if (!found) throw std::runtime_error("the main window is not on the X display");
+  if (!found) throw std::runtime_error("the main window is not on the screen");
   return *found;
 }
 
-// Activates the main window and types `keys` ("ctrl+w", "F11", ...) into it
-// through the X server's test extension, as a keyboard would. Whatever has
+// Activates the main window and types key chords ("primary+w", "F11", ...)
+// into it through the windowing system, as a keyboard would. Whatever has
 // the focus gets them, so these tests run alone (RUN_SERIAL).
-inline void press_keys(ShellHarness& harness, const std::vector<std::string>& keys) {
-  X11Probe x;
-  const XWindowId window = main_x_window(harness, x);
-  xdotool(harness, {"windowactivate", "--sync", std::to_string(window)});
+inline void press_keys(ShellHarness& harness, const std::vector<std::string>& chords) {
+  platform::testing::activate(harness.shell().loop(), main_shown_window(harness));
   harness.pump_until([&] { return harness.window().is_focused(); }, std::chrono::seconds(5));
-  std::vector<std::string> arguments{"key", "--clearmodifiers"};
-  arguments.insert(arguments.end(), keys.begin(), keys.end());
-  xdotool(harness, arguments);
+  platform::testing::press_keys(harness.shell().loop(), chords);
   harness.pump_for(std::chrono::milliseconds(100));
 }
 

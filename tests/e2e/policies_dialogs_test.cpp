@@ -1,5 +1,5 @@
 // Script dialogs, file inputs and camera/microphone requests in the real
-// engine: what appears on the X display, what the page gets back.
+// engine: what appears on the screen, what the page gets back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/testing/toolkit_probe.h"
+#include "platform/testing/probe.h"
 #include "tests/e2e/policies_support.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/x11_probe.h"
 
 namespace nuvri::testing {
 namespace {
@@ -28,12 +27,9 @@ class RequestPolicies : public LoopbackPageTest {
  protected:
   // Keys go to the window that has the focus, as a user's would: typed
   // before the window has it, they would go elsewhere or nowhere.
-  void keys_to(XWindowId window, const std::vector<std::string>& keys) {
-    input({"windowactivate", "--sync", std::to_string(window)});
-    ASSERT_TRUE(shell_->pump_until([&] { return x11_.has_focus(window); }, 10s));
-    std::vector<std::string> arguments;
-    for (const std::string& key : keys) arguments.insert(arguments.end(), {"key", key});
-    input(arguments);
+  void keys_to(const ShownWindow& window, const std::vector<std::string>& keys) {
+    ASSERT_TRUE(platform::testing::activate(shell_->shell().loop(), window));
+    platform::testing::press_keys(shell_->shell().loop(), keys);
   }
 };
 
@@ -53,7 +49,7 @@ TEST_F(RequestPolicies, ScriptDialogsShowNothingAndAnswerAtOnce) {
     SCOPED_TRACE(c.call);
     EXPECT_EQ(shell_->eval(std::string("return ") + c.call + ";", 5s), c.answer);
     shell_->pump_for(300ms);
-    EXPECT_EQ(x11_.windows_of(getpid()).size(), 1u);
+    EXPECT_EQ(windows_of_this_process(), 1u);
     EXPECT_FALSE(platform::testing::any_dialog_visible());
   }
 }
@@ -67,7 +63,7 @@ TEST_F(RequestPolicies, LeavingAPageThatAsksBeforeUnloadGoesAhead) {
   click("#spot");
   shell_->eval("setTimeout(() => { location.href = '/next'; }, 0); return null;");
   EXPECT_TRUE(shell_->wait_loaded(server_.origin() + "/next"));
-  EXPECT_EQ(x11_.windows_of(getpid()).size(), 1u);
+  EXPECT_EQ(windows_of_this_process(), 1u);
 }
 
 class FileInputs : public RequestPolicies {
@@ -116,7 +112,7 @@ class FileInputs : public RequestPolicies {
 
 TEST_F(FileInputs, SingleInputOpensTheStandardDialogForOneFile) {
   click("#one");
-  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Open File"));
+  ASSERT_TRUE(wait_for_window_titled(*shell_, "Open File"));
   const auto dialog = visible_file_chooser();
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(dialog->select_multiple);
@@ -125,17 +121,17 @@ TEST_F(FileInputs, SingleInputOpensTheStandardDialogForOneFile) {
   EXPECT_TRUE(dialog->has_parent);
 
   choose({files_ / "second.txt"}, [&] { return platform::testing::select_in_file_chooser(files_ / "second.txt"); });
-  ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
+  ASSERT_TRUE(wait_until_no_window_titled(*shell_, "Open File"));
   ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 10s));
   EXPECT_EQ(names_in("one"), (nlohmann::json{"second.txt"}));
 }
 
 TEST_F(FileInputs, CancelLeavesTheInputEmpty) {
   click("#one");
-  const auto dialog_window = wait_for_window_titled(*shell_, x11_, "Open File");
+  const auto dialog_window = wait_for_window_titled(*shell_, "Open File");
   ASSERT_TRUE(dialog_window);
   keys_to(*dialog_window, {"Escape"});
-  ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
+  ASSERT_TRUE(wait_until_no_window_titled(*shell_, "Open File"));
   // The input tells the page of the cancel; nothing was chosen by then.
   ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.cancels;") == 1; }, 10s));
   EXPECT_EQ(names_in("one"), nlohmann::json::array());
@@ -143,14 +139,14 @@ TEST_F(FileInputs, CancelLeavesTheInputEmpty) {
   // The page can ask again after a cancel; closing the window takes the
   // dialog with it.
   click("#one");
-  EXPECT_TRUE(wait_for_window_titled(*shell_, x11_, "Open File"));
+  EXPECT_TRUE(wait_for_window_titled(*shell_, "Open File"));
   shell_.reset();
   EXPECT_FALSE(visible_file_chooser());
 }
 
 TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
   click("#many");
-  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Open Files"));
+  ASSERT_TRUE(wait_for_window_titled(*shell_, "Open Files"));
   const auto dialog = visible_file_chooser();
   ASSERT_TRUE(dialog);
   EXPECT_TRUE(dialog->select_multiple);
@@ -159,7 +155,7 @@ TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
   // Everything in the folder with the two files.
   choose({files_ / "first.txt", files_ / "second.txt"},
          [&] { return platform::testing::select_all_in_file_chooser(files_); });
-  ASSERT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open Files"));
+  ASSERT_TRUE(wait_until_no_window_titled(*shell_, "Open Files"));
   ASSERT_TRUE(shell_->pump_until([&] { return shell_->eval("return window.changes;") == 1; }, 10s));
   EXPECT_EQ(names_in("many"), (nlohmann::json{"first.txt", "second.txt"}));
 }
@@ -169,9 +165,9 @@ TEST_F(FileInputs, MultipleInputLetsSeveralFilesBeChosen) {
 TEST_F(FileInputs, TheChooserGoesWithTheDocumentThatOpenedIt) {
   server_.serve("/next", "<!doctype html><title>next</title><p>next</p>");
   click("#one");
-  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Open File"));
+  ASSERT_TRUE(wait_for_window_titled(*shell_, "Open File"));
   ASSERT_TRUE(shell_->navigate(server_.origin() + "/next"));
-  EXPECT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Open File"));
+  EXPECT_TRUE(wait_until_no_window_titled(*shell_, "Open File"));
   EXPECT_FALSE(visible_file_chooser());
 }
 
@@ -180,7 +176,8 @@ class CaptureRequests : public RequestPolicies {
   void SetUp() override {
     open("/capture", "<!doctype html><title>capture</title><p>capture</p>");
     // This machine has no camera: the engine's stand-in devices take its place.
-    platform::testing::use_mock_capture_devices(shell_->webview());
+    const auto stand_ins = platform::testing::use_stand_in_capture_devices(shell_->webview());
+    if (!stand_ins) GTEST_SKIP() << stand_ins.error();
   }
 
   void ask(const std::string& constraints) {
@@ -212,7 +209,7 @@ TEST_F(CaptureRequests, ThePromptNamesWhatThePageWantsAndOnlyAllowGrantsIt) {
     // A fresh document each time: the engine remembers answers per document.
     ASSERT_TRUE(shell_->navigate(server_.origin() + "/capture?" + std::to_string(i)));
     ask(c.constraints);
-    const auto prompt = wait_for_window_titled(*shell_, x11_, c.title);
+    const auto prompt = wait_for_window_titled(*shell_, c.title);
     ASSERT_TRUE(prompt);
     const auto dialog = visible_message_dialog();
     ASSERT_TRUE(dialog);
@@ -224,7 +221,7 @@ TEST_F(CaptureRequests, ThePromptNamesWhatThePageWantsAndOnlyAllowGrantsIt) {
               "pending");
     keys_to(*prompt, {c.answer});
     EXPECT_EQ(outcome(), c.outcome);
-    EXPECT_TRUE(wait_until_no_window_titled(*shell_, x11_, c.title));
+    EXPECT_TRUE(wait_until_no_window_titled(*shell_, c.title));
   }
 }
 
@@ -236,12 +233,12 @@ TEST_F(CaptureRequests, ThePromptGoesWithTheDocumentThatAsked) {
   other.serve("/next", "<!doctype html><title>next</title><p>next</p>");
   ASSERT_TRUE(shell_->navigate(server_.origin() + "/capture?leaving"));
   ask("{video: true}");
-  ASSERT_TRUE(wait_for_window_titled(*shell_, x11_, "Camera"));
+  ASSERT_TRUE(wait_for_window_titled(*shell_, "Camera"));
   const auto dialog = visible_message_dialog();
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->text, server_.origin() + " wants to use your camera");
   ASSERT_TRUE(shell_->navigate(other.origin() + "/next"));
-  EXPECT_TRUE(wait_until_no_window_titled(*shell_, x11_, "Camera")) << "the prompt went with its document";
+  EXPECT_TRUE(wait_until_no_window_titled(*shell_, "Camera")) << "the prompt went with its document";
   EXPECT_EQ(shell_->webview().document().url, other.origin() + "/next");
 }
 

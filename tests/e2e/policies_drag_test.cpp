@@ -1,6 +1,6 @@
 // Files dragged from another application onto the web view, with real
-// pointer input through the X server: the window reports the drag, the
-// page's own drag-and-drop never hears of it.
+// pointer input through the windowing system: the window reports the drag,
+// the page's own drag-and-drop never hears of it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,9 +15,8 @@
 
 #include "platform/platform.h"
 #include "tests/e2e/policies_support.h"
-#include "tests/support/child_process.h"
+#include "platform/testing/probe.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/x11_probe.h"
 
 namespace nuvri::testing {
 namespace {
@@ -54,6 +53,7 @@ class FileDrags : public ::testing::Test {
   }
 
   void TearDown() override {
+    source_window_.reset();
     window_.reset();
     if (desktop_) loop().run_until([] { return false; }, 100ms);
   }
@@ -91,27 +91,34 @@ class FileDrags : public ::testing::Test {
     return nlohmann::json::parse(***result, nullptr, false);
   }
 
-  // The source's window and the web view, on the screen.
-  void find_both(ChildProcess& source) {
-    std::optional<XWindowId> source_window;
-    loop().run_until([&] { return (source_window = x11_.wait_for_window_of(source.pid(), 50ms)).has_value(); }, 10s);
-    ASSERT_TRUE(source_window);
-    const XGeometry geometry = x11_.geometry(*source_window);
-    source_ = {geometry.x + geometry.width / 2, geometry.y + geometry.height / 2};
+  // Opens a file manager's stand-in offering these files; finds it and the
+  // web view on the screen.
+  void open_source(const std::vector<std::filesystem::path>& files) {
+    auto source = platform::testing::open_file_drag_source(loop(), files);
+    ASSERT_TRUE(source) << source.error();
+    source_window_ = std::move(*source);
+    source_ = source_window_->pick_up_point();
     view_ = webview_screen_origin(*window_);
   }
 
-  void pointer(const std::vector<std::string>& input) {
-    xdotool(loop(), input);
-    loop().run_until([] { return false; }, 150ms);
+  // Each input is followed by a while of the loop turning, for the drag
+  // protocol's messages between the two applications.
+  void settle() { loop().run_until([] { return false; }, 150ms); }
+  void move_to(ScreenPoint point) {
+    platform::testing::move_pointer(loop(), point);
+    settle();
   }
-  void move_to(ScreenPoint point) { pointer({"mousemove", std::to_string(point.x), std::to_string(point.y)}); }
+  void release() {
+    platform::testing::release_button(loop());
+    settle();
+  }
   ScreenPoint in_view(int x, int y) const { return {view_.x + x, view_.y + y}; }
 
   // Picks the files up in the source and starts dragging them.
   void pick_up() {
     move_to(source_);
-    pointer({"mousedown", "1"});
+    platform::testing::press_button(loop());
+    settle();
     move_to({source_.x + 15, source_.y + 15});
     move_to({source_.x + 30, source_.y + 30});
   }
@@ -135,18 +142,18 @@ class FileDrags : public ::testing::Test {
 
   std::filesystem::path files_;
   LoopbackServer server_;
-  X11Probe x11_;
   std::unique_ptr<platform::Desktop> desktop_;
   std::unique_ptr<platform::Window> window_;
   std::vector<Drag> drags_;
+  std::unique_ptr<platform::testing::FileDragSource> source_window_;
   ScreenPoint source_;
   ScreenPoint view_;
 };
 
 TEST_F(FileDrags, TheShellTakesEveryDragAndThePageGetsNone) {
   open_window(true);
-  ChildProcess source(NUVRI_DRAG_SOURCE, {(files_ / "photo.png").string(), (files_ / "notes with space.txt").string()});
-  find_both(source);
+  open_source({files_ / "photo.png", files_ / "notes with space.txt"});
+  if (HasFatalFailure()) return;
 
   // Over the view and out again, then back in and dropped.
   pick_up();
@@ -157,7 +164,7 @@ TEST_F(FileDrags, TheShellTakesEveryDragAndThePageGetsNone) {
   move_to(in_view(200, 160));
   move_to(in_view(240, 180));
   move_to(in_view(260, 190));
-  pointer({"mouseup", "1"});
+  release();
   loop().run_until([&] { return last(WindowEventKind::drag_drop) != nullptr; }, 5s);
 
   EXPECT_EQ(kinds(), (std::vector{WindowEventKind::drag_enter, WindowEventKind::drag_over, WindowEventKind::drag_leave,
@@ -184,13 +191,13 @@ TEST_F(FileDrags, TheShellTakesEveryDragAndThePageGetsNone) {
 // would: the same drop reaches the page's handlers and the window says nothing.
 TEST_F(FileDrags, WithoutDragDropThePageHandlesTheDrop) {
   open_window(false);
-  ChildProcess source(NUVRI_DRAG_SOURCE, {(files_ / "photo.png").string()});
-  find_both(source);
+  open_source({files_ / "photo.png"});
+  if (HasFatalFailure()) return;
   pick_up();
   move_to(in_view(100, 100));
   move_to(in_view(150, 150));
   move_to(in_view(200, 200));
-  pointer({"mouseup", "1"});
+  release();
   ASSERT_TRUE(loop().run_until([&] { return page("return window.heard.drop;") == 1; }, 5s));
   EXPECT_TRUE(drags_.empty());
 }

@@ -11,7 +11,6 @@
 #include "tests/e2e/policies_support.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/x11_probe.h"
 
 namespace nuvri::testing {
 namespace {
@@ -31,8 +30,6 @@ class PagePolicies : public LoopbackPageTest {
     return shell_->eval("return location.href;") == server_.origin() + path &&
            shell_->eval("return window.__document_mark || null;") == "still here";
   }
-
-  std::size_t windows_of_this_process() { return x11_.windows_of(getpid()).size(); }
 };
 
 TEST_F(PagePolicies, WindowOpenReturnsNullAndNoWindowOpens) {
@@ -69,15 +66,17 @@ TEST_F(PagePolicies, NewWindowClicksAndFormsOpenNothingAndThePageStays) {
   struct Case {
     const char* selector;
     std::vector<std::string> modifiers;
-    int button;
+    PointerButton button;
     const char* target;
   };
+  // "primary" is the key whose click opens a link in a new window (Control
+  // here, Command on macOS).
   const std::vector<Case> cases{
-      {"#ctrl", {"ctrl"}, 1, "/by-control"},
-      {"#shift", {"shift"}, 1, "/by-shift"},
-      {"#middle", {}, 2, "/by-middle"},
-      {"#blank", {}, 1, "/by-blank"},
-      {"#submit", {}, 1, "/by-form"},
+      {"#ctrl", {"primary"}, PointerButton::primary, "/by-control"},
+      {"#shift", {"shift"}, PointerButton::primary, "/by-shift"},
+      {"#middle", {}, PointerButton::middle, "/by-middle"},
+      {"#blank", {}, PointerButton::primary, "/by-blank"},
+      {"#submit", {}, PointerButton::primary, "/by-form"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selector);
@@ -156,11 +155,16 @@ TEST_F(PagePolicies, DownloadsSaveNothingAndThePageStays) {
 
 TEST_F(PagePolicies, DocumentTitleLeavesTheWindowTitle) {
   open("/titled", "<!doctype html><title>Title of the page</title><p>titled</p>");
-  const auto window = x11_.wait_for_window_of(getpid(), 10s);
-  ASSERT_TRUE(window);
+  const auto shown = platform::testing::shown_windows();
+  ASSERT_FALSE(shown.empty());
+  const std::uintptr_t window = shown.front().handle;
   shell_->eval("document.title = 'Changed by the page'; return null;");
   shell_->pump_for(500ms);
-  EXPECT_EQ(x11_.title(*window), "Quillmark Nuvri");
+  std::string title = "(the window is gone)";
+  for (const ShownWindow& each : platform::testing::shown_windows()) {
+    if (each.handle == window) title = each.title;
+  }
+  EXPECT_EQ(title, "Quillmark Nuvri");
   EXPECT_EQ(shell_->window().title(), "Quillmark Nuvri");
 }
 
@@ -172,9 +176,10 @@ TEST_F(PagePolicies, EndedContentProcessReloadsThePage) {
   ASSERT_TRUE(shell_->wait_loaded(server_.origin() + "/start"));
   shell_->eval("window.__document_mark = 'still here'; return null;");
   ASSERT_EQ(server_.request_count("/start"), 1u);
-  const std::vector<pid_t> processes = web_processes_of(getpid());
-  ASSERT_FALSE(processes.empty());
-  for (pid_t process : processes) kill(process, SIGKILL);
+  const auto processes = platform::testing::engine_content_processes();
+  if (!processes) GTEST_SKIP() << processes.error();
+  ASSERT_FALSE(processes->empty());
+  for (pid_t process : *processes) kill(process, SIGKILL);
   ASSERT_TRUE(shell_->pump_until([&] { return server_.request_count("/start") >= 2; }, 20s));
   ASSERT_TRUE(shell_->wait_loaded(server_.origin() + "/start"));
   EXPECT_EQ(shell_->eval("return window.__document_mark || null;"), nullptr);

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/support/child_process.h"
 
 namespace nuvri::testing {
 namespace {
@@ -71,49 +70,35 @@ std::vector<std::string> entries_under(const std::filesystem::path& root) {
   return entries;
 }
 
-namespace {
-
-bool has_window_titled(X11Probe& x11, std::string_view title) {
-  return std::ranges::any_of(x11.windows_of(getpid()), [&](XWindowId window) { return x11.title(window) == title; });
-}
-
-}  // namespace
-
-std::optional<XWindowId> wait_for_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
-                                                std::chrono::milliseconds timeout) {
-  std::optional<XWindowId> found;
+std::optional<ShownWindow> wait_for_window_titled(ShellHarness& shell, std::string_view title,
+                                                  std::chrono::milliseconds timeout) {
+  std::optional<ShownWindow> found;
   shell.pump_until(
       [&] {
-        for (XWindowId window : x11.windows_of(getpid())) {
-          if (x11.title(window) == title) found = window;
-        }
+        for (ShownWindow& window : shown_windows_titled(title)) found = std::move(window);
         return found.has_value();
       },
       timeout);
   return found;
 }
 
-bool wait_until_no_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
-                                 std::chrono::milliseconds timeout) {
-  return shell.pump_until([&] { return !has_window_titled(x11, title); }, timeout);
+bool wait_until_no_window_titled(ShellHarness& shell, std::string_view title, std::chrono::milliseconds timeout) {
+  return shell.pump_until([&] { return shown_windows_titled(title).empty(); }, timeout);
 }
 
 void LoopbackPageTest::open(const std::string& path, std::string body) {
   server_.serve(path, std::move(body));
   shell_ = std::make_unique<ShellHarness>(server_.origin() + path);
   ASSERT_TRUE(shell_->wait_loaded(server_.origin() + path));
-  ASSERT_TRUE(x11_.connected());
-  ASSERT_TRUE(x11_.wait_for_window_of(getpid(), std::chrono::seconds(10)));
+  ASSERT_TRUE(shell_->pump_until([] { return !platform::testing::shown_windows().empty(); }, std::chrono::seconds(10)));
 }
 
-void LoopbackPageTest::click(const std::string& selector, const std::vector<std::string>& modifiers, int button) {
+void LoopbackPageTest::click(const std::string& selector, const std::vector<std::string>& modifiers,
+                             PointerButton button) {
   const auto point = centre_of(*shell_, selector);
   ASSERT_TRUE(point) << selector;
-  std::vector<std::string> arguments{"mousemove", std::to_string(point->x), std::to_string(point->y)};
-  for (const std::string& key : modifiers) arguments.insert(arguments.end(), {"keydown", key});
-  arguments.insert(arguments.end(), {"click", std::to_string(button)});
-  for (const std::string& key : modifiers) arguments.insert(arguments.end(), {"keyup", key});
-  input(arguments);
+  move_pointer(*shell_, *point);
+  nuvri::testing::click(*shell_, {.button = button, .held = modifiers});
 }
 
 }  // namespace nuvri::testing

@@ -1,8 +1,8 @@
 #pragma once
 // What the web-view policy tests share: a private home directory for the
 // whole program (set before the engine first asks where home is), real input
-// through xdotool while the shell keeps turning its loop, the engine's
-// content processes, and the screen position of things in the page.
+// while the shell keeps turning its loop, and the screen position of things
+// in the page.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
@@ -14,13 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gtk/testing/toolkit_probe.h"
 #include "platform/platform.h"
+#include "platform/testing/probe.h"
+#include "tests/e2e/real_input.h"
 #include "tests/e2e/shell_harness.h"
-#include "tests/e2e/x_input.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/web_processes.h"
-#include "tests/support/x11_probe.h"
 
 namespace nuvri::testing {
 
@@ -34,30 +32,28 @@ const std::filesystem::path& private_home();
 std::vector<std::string> entries_under(const std::filesystem::path& root);
 
 
-
 using platform::testing::webview_screen_origin;
 
-
-// A mapped window of this process titled `title`, once there is one.
-std::optional<XWindowId> wait_for_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
-                                                std::chrono::milliseconds timeout = std::chrono::seconds(10));
-// True once no window of this process is titled `title`.
-bool wait_until_no_window_titled(ShellHarness& shell, X11Probe& x11, std::string_view title,
+// A window of this process on the screen titled `title`, once there is one.
+std::optional<ShownWindow> wait_for_window_titled(ShellHarness& shell, std::string_view title,
+                                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// True once no window of this process on the screen is titled `title`.
+bool wait_until_no_window_titled(ShellHarness& shell, std::string_view title,
                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-// A shell showing a page of a loopback server, its window on the X server,
+// A shell showing a page of a loopback server, its window on the screen,
 // and real pointer input to the page.
 class LoopbackPageTest : public ::testing::Test {
  protected:
   // Serves `body` at `path` and opens the shell on it, until its window is up.
   void open(const std::string& path, std::string body);
-  void input(const std::vector<std::string>& arguments) { xdotool(shell_->shell().loop(), arguments); }
   // Clicks the centre of the first element matching selector, with these
   // keys held down.
-  void click(const std::string& selector, const std::vector<std::string>& modifiers = {}, int button = 1);
+  void click(const std::string& selector, const std::vector<std::string>& modifiers = {},
+             PointerButton button = PointerButton::primary);
+  std::size_t windows_of_this_process() const { return platform::testing::shown_windows().size(); }
 
   LoopbackServer server_;
-  X11Probe x11_;
   std::unique_ptr<ShellHarness> shell_;
 };
 

@@ -1,14 +1,10 @@
 # What the web view does with a page's requests, in the real engine: new
 # windows, downloads, navigation, title, content process, script dialogs,
-# file inputs, camera prompts and file drags (real X input via xdotool).
+# file inputs, camera prompts and file drags (real input through the probe).
 nuvri_e2e_test(nuvri_e2e_policies_tests
   policies_support.cpp
   policies_navigation_test.cpp
   policies_dialogs_test.cpp
   policies_drag_test.cpp)
-# The dialog tests look at the toolkit's own dialogs in this process.
-target_link_libraries(nuvri_e2e_policies_tests PRIVATE nuvri_gtk_testing)
-add_dependencies(nuvri_e2e_policies_tests nuvri_drag_source)
-target_compile_definitions(nuvri_e2e_policies_tests PRIVATE NUVRI_DRAG_SOURCE="$<TARGET_FILE:nuvri_drag_source>")
 # Real pointer and keyboard input: another program's windows would take it.
 set_tests_properties(nuvri_e2e_policies_tests PROPERTIES RUN_SERIAL TRUE)

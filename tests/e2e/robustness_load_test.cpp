@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/probe.h"
 #include "tests/e2e/bridge_fixture.h"
 #include "tests/e2e/robustness_support.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/web_processes.h"
 #include "tests/unit/web/assets/assets_fixture.h"
 
 namespace nuvri::testing {
@@ -149,7 +149,9 @@ TEST(RobustnessLoad, SchemeRepliesThatOutliveTheirPageAreDroppedQuietly) {
 TEST(RobustnessFault, TheWebProcessKilledMidBurstReloadsThePageAndTheShellKeepsAnswering) {
   ShellHarness harness("shell://localhost/");
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
-  const std::vector<pid_t> before = web_processes_of(getpid());
+  const auto found = platform::testing::engine_content_processes();
+  if (!found) GTEST_SKIP() << found.error();
+  const std::vector<pid_t>& before = *found;
   ASSERT_FALSE(before.empty()) << "no web process of this process was found";
 
   // A burst that is still in flight when the process goes; the shell then
@@ -161,7 +163,7 @@ TEST(RobustnessFault, TheWebProcessKilledMidBurstReloadsThePageAndTheShellKeepsA
   ASSERT_TRUE(replace_page(harness, "shell://localhost/", [&] {
     for (const pid_t pid : before) kill(pid, SIGKILL);
   })) << "the page did not come back";
-  for (const pid_t pid : web_processes_of(getpid())) EXPECT_EQ(std::ranges::count(before, pid), 0) << "a killed process is back";
+  for (const pid_t pid : platform::testing::engine_content_processes().value_or(std::vector<pid_t>{})) EXPECT_EQ(std::ranges::count(before, pid), 0) << "a killed process is back";
 
   const json burst = harness.eval(R"js(
     const names = Array.from({length: 1000}, (_, i) => 'again' + i);

@@ -5,12 +5,14 @@ nuvri_e2e_test(nuvri_e2e_robustness_tests robustness_load_test.cpp)
 target_link_libraries(nuvri_e2e_robustness_tests PRIVATE PkgConfig::BROTLI)
 nuvri_e2e_test(nuvri_e2e_security_tests security_table_test.cpp)
 # Calls judged by the document that made them, against the opener's launch
-# recorder.
-nuvri_e2e_test(nuvri_e2e_security_sender_tests security_sender_test.cpp opener_environment.cpp)
-target_link_libraries(nuvri_e2e_security_sender_tests PRIVATE PkgConfig::BROTLI)
-add_dependencies(nuvri_e2e_security_sender_tests nuvri_fake_file_manager)
-target_compile_definitions(nuvri_e2e_security_sender_tests PRIVATE
-  NUVRI_FAKE_FILE_MANAGER="$<TARGET_FILE:nuvri_fake_file_manager>")
+# recorder (freedesktop launchers faked on PATH: the GTK backend only).
+if(NUVRI_BACKEND STREQUAL "gtk")
+  nuvri_e2e_test(nuvri_e2e_security_sender_tests security_sender_test.cpp opener_environment.cpp)
+  target_link_libraries(nuvri_e2e_security_sender_tests PRIVATE PkgConfig::BROTLI)
+  add_dependencies(nuvri_e2e_security_sender_tests nuvri_fake_file_manager)
+  target_compile_definitions(nuvri_e2e_security_sender_tests PRIVATE
+    NUVRI_FAKE_FILE_MANAGER="$<TARGET_FILE:nuvri_fake_file_manager>")
+endif()
 nuvri_e2e_test(nuvri_e2e_robustness_stream_tests robustness_events_test.cpp)
 # The page side of the document identity for engines that report the sending
 # frame of a posted message: the document-start script and the evaluation

@@ -24,7 +24,7 @@ class WindowApiWindowChanges : public ::testing::Test {
 TEST_F(WindowApiWindowChanges, CursorPositionIsWhereThePointerIs) {
   const double scale = harness_.window().scale_factor();
   for (const auto& [x, y] : {std::pair{101, 57}, std::pair{0, 0}, std::pair{1500, 900}}) {
-    xdotool(harness_, {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    move_pointer(harness_, {x, y});
     EXPECT_EQ(harness_.eval(window_call("cursor_position")), ok({{"x", x * scale}, {"y", y * scale}}));
   }
 }
@@ -100,11 +100,10 @@ class WindowApiRealInput : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(harness_.wait_loaded("shell://localhost/"));
     ASSERT_EQ(harness_.eval(kDragPage), true);
-    ASSERT_TRUE(x11_.connected());
     // Pointer input goes to whatever is on top; make that this window.
-    const auto windows = x11_.windows_of(getpid());
+    const auto windows = platform::testing::shown_windows();
     ASSERT_EQ(windows.size(), 1u);
-    xdotool(harness_, {"windowactivate", "--sync", std::to_string(windows.front())});
+    platform::testing::activate(harness_.shell().loop(), windows.front());
     harness_.pump_for(std::chrono::milliseconds(200));
   }
 
@@ -114,9 +113,7 @@ class WindowApiRealInput : public ::testing::Test {
     return *point;
   }
 
-  void move_to(ScreenPoint point) {
-    xdotool(harness_, {"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)});
-  }
+  void move_to(ScreenPoint point) { move_pointer(harness_, point); }
 
   json presses() {
     return harness_.eval(
@@ -131,16 +128,15 @@ class WindowApiRealInput : public ::testing::Test {
     const int half = static_cast<int>(width.get<double>() * harness_.window().scale_factor() / 2);
     harness_.eval("getSelection().removeAllRanges(); return true;");
     move_to({middle.x - half + 4, middle.y});
-    xdotool(harness_, {"mousedown", "1"});
+    press_button(harness_);
     move_to({middle.x, middle.y});
     move_to({middle.x + half - 4, middle.y});
-    xdotool(harness_, {"mouseup", "1"});
+    release_button(harness_);
     harness_.pump_for(std::chrono::milliseconds(200));
     return harness_.eval("return getSelection().toString();").get<std::string>();
   }
 
   ShellHarness harness_{"shell://localhost/"};
-  X11Probe x11_;
 };
 
 TEST_F(WindowApiRealInput, APressOnADragRegionIsRefusedAndSelectsNothing) {
@@ -149,7 +145,7 @@ TEST_F(WindowApiRealInput, APressOnADragRegionIsRefusedAndSelectsNothing) {
 
   const ScreenPoint bar = centre("#bar");
   move_to(bar);
-  xdotool(harness_, {"click", "1"});
+  click(harness_);
   ASSERT_TRUE(harness_.pump_until([&] { return harness_.eval("return window.refusals.length;") == 1; },
                                   std::chrono::seconds(5)));
   EXPECT_EQ(presses(), json::array({{{"id", "bar"}, {"detail", 1}, {"prevented", true}}}));
@@ -170,7 +166,7 @@ TEST_F(WindowApiRealInput, ADoubleClickOnADragRegionTogglesMaximisation) {
   ASSERT_FALSE(window.is_maximized());
 
   move_to(centre("#bar"));
-  xdotool(harness_, {"click", "--repeat", "2", "--delay", "80", "1"});
+  click(harness_, {.count = 2, .gap = std::chrono::milliseconds(80)});
   ASSERT_TRUE(harness_.pump_until([&] { return window.is_maximized(); }, std::chrono::seconds(5)));
   const json first = presses();
   ASSERT_EQ(first.size(), 2u) << first;
@@ -181,7 +177,7 @@ TEST_F(WindowApiRealInput, ADoubleClickOnADragRegionTogglesMaximisation) {
   // its clicks as the third and fourth of the first gesture.
   harness_.pump_for(std::chrono::milliseconds(1000));
   move_to(centre("#bar"));
-  xdotool(harness_, {"click", "--repeat", "2", "--delay", "80", "1"});
+  click(harness_, {.count = 2, .gap = std::chrono::milliseconds(80)});
   EXPECT_TRUE(harness_.pump_until([&] { return !window.is_maximized(); }, std::chrono::seconds(5))) << presses();
   if (window.is_maximized()) window.toggle_maximize();
 }

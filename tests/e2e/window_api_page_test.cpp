@@ -145,15 +145,14 @@ TEST(WindowApiPage, PrintIsRefusedEverywhereAndOpensNoDialog) {
   server.serve("/page", "<!doctype html><title>remote</title><p>remote</p>");
   ShellHarness harness("shell://localhost/");
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
-  X11Probe x11;
   const json refused = {{"err", "Command plugin:webview|print not allowed by ACL"}};
 
   EXPECT_EQ(harness.eval(print_outcome()), refused);
-  EXPECT_EQ(own_window_count(harness, x11), 1u);
+  EXPECT_EQ(own_window_count(harness), 1u);
 
   ASSERT_TRUE(harness.navigate(server.origin() + "/page"));
   EXPECT_EQ(harness.eval(print_outcome()), refused);
-  EXPECT_EQ(own_window_count(harness, x11), 1u);
+  EXPECT_EQ(own_window_count(harness), 1u);
 }
 
 }  // namespace

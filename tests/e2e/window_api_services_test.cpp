@@ -87,11 +87,11 @@ TEST_F(WindowApiServices, WindowQueriesAnswerWhatTheLiveWindowIs) {
   EXPECT_GT(outer["height"].get<std::uint32_t>(), physical(800));
 }
 
-TEST_F(WindowApiServices, MonitorsAreTheXServersScreen) {
-  X11Probe x11;
-  ASSERT_TRUE(x11.connected());
+TEST_F(WindowApiServices, MonitorsAreTheWindowingSystemsScreen) {
+  const platform::testing::ScreenRect screen = platform::testing::primary_screen();
+  ASSERT_GT(screen.width, 0);
   const double scale = harness_.window().scale_factor();
-  const json screen_size = {{"width", x11.screen_width() * scale}, {"height", x11.screen_height() * scale}};
+  const json screen_size = {{"width", screen.width * scale}, {"height", screen.height * scale}};
 
   const json primary = harness_.eval(window_call("primary_monitor"))["ok"];
   EXPECT_EQ(primary["size"], screen_size);
@@ -117,7 +117,6 @@ TEST_F(WindowApiServices, MonitorsAreTheXServersScreen) {
 }
 
 TEST_F(WindowApiServices, WebviewQueriesAnswerWhatThePageSees) {
-  X11Probe x11;
   const json page = harness_.eval("return [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio];");
   const CommandCase cases[] = {
       {"get_all_webviews", "{}", ok({{{"label", "main"}, {"windowLabel", "main"}}})},
@@ -132,7 +131,7 @@ TEST_F(WindowApiServices, WebviewQueriesAnswerWhatThePageSees) {
   for (const CommandCase& c : cases) {
     EXPECT_EQ(harness_.eval(call("plugin:webview|" + c.command, c.payload_js)), c.expected) << c.command;
   }
-  EXPECT_EQ(own_window_count(harness_, x11), 1u);
+  EXPECT_EQ(own_window_count(harness_), 1u);
 }
 
 std::string image_call(std::string_view command, std::string_view payload_js) {
@@ -144,14 +143,12 @@ TEST(WindowApiDevtools, TheInspectorTogglesOnlyForAWebviewWhoseSettingsAllowIt) 
                                                 context.settings.application.windows.at(0).devtools = true;
                                               }});
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
-  X11Probe x11;
   // The inspector opens in a window of its own or attached below the page,
   // which then has less room.
   const std::string page_area = "return innerWidth * innerHeight;";
   const json full = harness.eval(page_area);
   const auto inspector_shown = [&] {
-    x11.sync();
-    return x11.windows_of(getpid()).size() == 2 || harness.eval(page_area) != full;
+    return platform::testing::shown_windows().size() == 2 || harness.eval(page_area) != full;
   };
   const std::string toggle = call("plugin:webview|internal_toggle_devtools");
   EXPECT_EQ(harness.eval(toggle), ok(nullptr));

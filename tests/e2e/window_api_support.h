@@ -1,6 +1,6 @@
 #pragma once
-// What the window API tests share: call outcomes, real input (x_input.h),
-// and counting this process's windows as the X server sees them.
+// What the window API tests share: call outcomes, real input (real_input.h),
+// and counting this process's windows as the windowing system shows them.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/shell_harness.h"
-#include "tests/e2e/x_input.h"
-#include "tests/support/x11_probe.h"
+#include "tests/e2e/real_input.h"
 
 namespace nuvri::testing {
 
@@ -21,7 +20,7 @@ inline nlohmann::json err(std::string reason) { return {{"err", std::move(reason
 // and returns its outcome.
 std::string window_call(std::string_view command, std::string_view payload_js = "{}");
 
-// Mapped, titled windows of this process after the loop has turned a while.
-std::size_t own_window_count(ShellHarness& shell, X11Probe& x11);
+// Windows of this process on the screen after the loop has turned a while.
+std::size_t own_window_count(ShellHarness& shell);
 
 }  // namespace nuvri::testing

@@ -12,7 +12,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/x11_probe.h"
+#include "platform/gtk/testing/x11_probe.h"
 
 using namespace std::chrono_literals;
 using nuvri::testing::ChildProcess;

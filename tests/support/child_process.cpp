@@ -16,7 +16,14 @@ namespace nuvri::testing {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
   int pipe_fds[2];
+#if defined(__linux__)
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+#else
+  // macOS has no pipe2: a program the shell spawns in between may inherit
+  // the ends, which only delays the end of standard error until it exits.
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  for (const int end : pipe_fds) fcntl(end, F_SETFD, FD_CLOEXEC);
+#endif
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);

@@ -1,4 +1,7 @@
-#include "tests/support/web_processes.h"
+// The engine's content processes, found through /proc: WebKitGTK starts
+// them (through a helper, so not always as children) below this process.
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -6,8 +9,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
-namespace nuvri::testing {
+#include "platform/testing/probe.h"
+
+namespace nuvri::platform::testing {
 namespace {
 
 // The parent in /proc/<pid>/stat: "pid (comm) state ppid ...", where comm
@@ -23,8 +29,7 @@ std::optional<pid_t> parent_of(pid_t pid) {
   return static_cast<pid_t>(parent);
 }
 
-}  // namespace
-
+// The WebKitWebProcess processes that descend from `ancestor`.
 std::vector<pid_t> web_processes_of(pid_t ancestor) {
   std::vector<pid_t> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -46,4 +51,8 @@ std::vector<pid_t> web_processes_of(pid_t ancestor) {
   return found;
 }
 
-}  // namespace nuvri::testing
+}  // namespace
+
+std::expected<std::vector<pid_t>, std::string> engine_content_processes() { return web_processes_of(getpid()); }
+
+}  // namespace nuvri::platform::testing

@@ -1,4 +1,6 @@
-#include "platform/gtk/testing/toolkit_probe.h"
+// The GTK side of the probe: the web view on the screen, the dialogs GTK
+// and WebKitGTK show in this process, and the engine's capture stand-ins.
+#include "platform/testing/probe.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -102,9 +104,10 @@ std::optional<MessageDialogShown> visible_message_dialog() {
   return MessageDialogShown{.text = text ? text : "", .modal = gtk_window_get_modal(dialog) != FALSE};
 }
 
-void use_mock_capture_devices(WebView& webview) {
+std::expected<void, std::string> use_stand_in_capture_devices(WebView& webview) {
   WebKitWebView* view = WEBKIT_WEB_VIEW(widget_of(webview));
   webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
+  return {};
 }
 
 }  // namespace nuvri::platform::testing

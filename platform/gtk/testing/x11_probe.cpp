@@ -1,4 +1,4 @@
-#include "tests/support/x11_probe.h"
+#include "platform/gtk/testing/x11_probe.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,18 +1,13 @@
-#include "tests/e2e/x_input.h"
-
-#include <chrono>
-#include <stdexcept>
-
-#include "tests/support/child_process.h"
+#include "tests/e2e/real_input.h"
 
 namespace nuvri::testing {
 
-void xdotool(platform::EventLoop& loop, const std::vector<std::string>& arguments) {
-  ChildProcess child("/usr/bin/xdotool", arguments);
-  std::optional<int> status;
-  loop.run_until([&] { return (status = child.wait_for_exit(std::chrono::milliseconds(0))).has_value(); },
-                 std::chrono::seconds(20));
-  if (status != 0) throw std::runtime_error("xdotool failed: " + child.standard_error());
+std::vector<ShownWindow> shown_windows_titled(std::string_view title) {
+  std::vector<ShownWindow> titled;
+  for (ShownWindow& window : platform::testing::shown_windows()) {
+    if (window.title == title) titled.push_back(std::move(window));
+  }
+  return titled;
 }
 
 std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selector) {
