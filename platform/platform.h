@@ -117,7 +117,6 @@ struct WebViewOptions {
   bool javascript_enabled = true;
   bool devtools = false;
   bool drag_drop = true;
-  bool zoom_hotkeys = false;
   // Run at document start of every main-frame load, in this order, after the
   // backend has defined window.ipc and window.__SHELL_DOCUMENT__ (the id of
   // the document, as a string).

@@ -70,7 +70,6 @@ platform::WebViewOptions webview_options(const WindowSettings& settings, ShellSt
       .javascript_enabled = !settings.javascriptDisabled,
       .devtools = settings.devtools.value_or(false),
       .drag_drop = settings.dragDropEnabled,
-      .zoom_hotkeys = settings.zoomHotkeysEnabled,
       .document_start_scripts = {},
       .schemes = {},
       .ipc_messages = ipc_message_handler(shell),
