@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/url.h"
+#include "settings/window_values.h"
 
 namespace nuvri {
 
@@ -43,12 +44,6 @@ struct PreventOverflowMargin {
 // true: keep the window inside the screen's work area; a margin: keep it that far inside.
 using PreventOverflow = std::variant<bool, PreventOverflowMargin>;
 
-struct LogicalPosition {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const LogicalPosition&, const LogicalPosition&) = default;
-};
-
 struct Color {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
@@ -67,7 +62,6 @@ struct WindowEffects {
   friend bool operator==(const WindowEffects&, const WindowEffects&) = default;
 };
 
-enum class Theme { light, dark };
 enum class TitleBarStyle { visible, transparent, overlay };
 enum class BackgroundThrottling { disabled, suspend, throttle };
 enum class ScrollBarStyle { default_, fluentOverlay };
