@@ -1,19 +1,20 @@
 #include "shell/services/menu_service.h"
 
 #include <algorithm>
-#include <map>
 
 #include "shell/menu/menu_args.h"
 #include "shell/services/image_service.h"
 #include "shell/runtime/shell_state.h"
 #include "web/events/channel_argument.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 #include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {
 
 using Node = std::shared_ptr<MenuNode>;
-using Result = std::expected<nlohmann::json, std::string>;
+using Result = CommandResult;
 
 std::string not_found(ResourceId rid) { return "no menu or menu item has the resource id " + std::to_string(rid); }
 
@@ -36,10 +37,9 @@ std::expected<Node, std::string> find_node(const ServiceCall& call, ResourceId r
 
 // The node a command is about: arguments `rid` and, when sent, `kind`.
 std::expected<Node, std::string> target(const ServiceCall& call) {
-  const BridgeBody& body = call.call.body;
-  auto rid = read_arg<ResourceId>(call.command, "rid", body);
+  auto rid = arg<ResourceId>(call, "rid");
   if (!rid) return std::unexpected(std::move(rid.error()));
-  auto kind_text = read_optional_arg<std::string>(call.command, "kind", body);
+  auto kind_text = optional_arg<std::string>(call, "kind");
   if (!kind_text) return std::unexpected(std::move(kind_text.error()));
   std::optional<MenuKind> kind;
   if (*kind_text) {
@@ -99,15 +99,14 @@ AboutOptions application_about(const ServiceCall& call) {
 }
 
 Result make_node(const ServiceCall& call) {
-  const BridgeBody& body = call.call.body;
   const std::string_view command = call.command;
-  auto kind_text = read_arg<std::string>(command, "kind", body);
+  auto kind_text = arg<std::string>(call, "kind");
   if (!kind_text) return std::unexpected(std::move(kind_text.error()));
   const auto kind = kind_from_name(*kind_text);
   if (!kind) return std::unexpected("unknown menu item kind `" + *kind_text + "`");
-  auto options_object = read_optional_arg<nlohmann::json::object_t>(command, "options", body);
+  auto options_object = optional_arg<nlohmann::json::object_t>(call, "options");
   if (!options_object) return std::unexpected(std::move(options_object.error()));
-  auto handler = read_optional_arg<ChannelId>(command, "handler", body);
+  auto handler = optional_arg<ChannelId>(call, "handler");
   if (!handler) return std::unexpected(std::move(handler.error()));
 
   const nlohmann::json options_json = *options_object ? nlohmann::json(**options_object) : nlohmann::json::object();
@@ -182,13 +181,13 @@ enum class Placement { append, prepend, insert };
 Result add_items(const ServiceCall& call, Placement placement) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto list = read_arg<std::vector<nlohmann::json>>(call.command, "items", call.call.body);
+  auto list = arg<std::vector<nlohmann::json>>(call, "items");
   if (!list) return std::unexpected(std::move(list.error()));
   auto items = read_items(call, nlohmann::json(*list));
   if (!items) return std::unexpected(std::move(items.error()));
   std::size_t position = 0;
   if (placement == Placement::insert) {
-    auto at = read_arg<std::size_t>(call.command, "position", call.call.body);
+    auto at = arg<std::size_t>(call, "position");
     if (!at) return std::unexpected(std::move(at.error()));
     position = *at;
   }
@@ -213,7 +212,7 @@ Result add_items(const ServiceCall& call, Placement placement) {
 Result remove_item(const ServiceCall& call) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto value = read_arg<nlohmann::json>(call.command, "item", call.call.body);
+  auto value = arg<nlohmann::json>(call, "item");
   if (!value) return std::unexpected(std::move(value.error()));
   auto reference = read_item_reference(*value);
   if (!reference) return std::unexpected(std::move(reference.error()));
@@ -233,7 +232,7 @@ Result remove_item(const ServiceCall& call) {
 Result remove_item_at(const ServiceCall& call) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto position = read_arg<std::size_t>(call.command, "position", call.call.body);
+  auto position = arg<std::size_t>(call, "position");
   if (!position) return std::unexpected(std::move(position.error()));
   nlohmann::json removed;
   {
@@ -266,7 +265,7 @@ Result list_items(const ServiceCall& call) {
 Result get_item(const ServiceCall& call) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto id = read_arg<std::string>(call.command, "id", call.call.body);
+  auto id = arg<std::string>(call, "id");
   if (!id) return std::unexpected(std::move(id.error()));
   MenuRegistry& menus = call.shell.menus();
   std::scoped_lock lock(menus.mutex());
@@ -286,7 +285,7 @@ Result text(const ServiceCall& call) {
 Result set_text(const ServiceCall& call) {
   auto node = item_target(call, "text");
   if (!node) return std::unexpected(std::move(node.error()));
-  auto value = read_arg<std::string>(call.command, "text", call.call.body);
+  auto value = arg<std::string>(call, "text");
   if (!value) return std::unexpected(std::move(value.error()));
   {
     std::scoped_lock lock(call.shell.menus().mutex());
@@ -306,7 +305,7 @@ Result is_enabled(const ServiceCall& call) {
 Result set_enabled(const ServiceCall& call) {
   auto node = item_target(call, "enabled state");
   if (!node) return std::unexpected(std::move(node.error()));
-  auto value = read_arg<bool>(call.command, "enabled", call.call.body);
+  auto value = arg<bool>(call, "enabled");
   if (!value) return std::unexpected(std::move(value.error()));
   {
     std::scoped_lock lock(call.shell.menus().mutex());
@@ -332,7 +331,7 @@ Result is_checked(const ServiceCall& call) {
 Result set_checked(const ServiceCall& call) {
   auto node = check_target(call);
   if (!node) return std::unexpected(std::move(node.error()));
-  auto value = read_arg<bool>(call.command, "checked", call.call.body);
+  auto value = arg<bool>(call, "checked");
   if (!value) return std::unexpected(std::move(value.error()));
   {
     std::scoped_lock lock(call.shell.menus().mutex());
@@ -349,7 +348,7 @@ Result set_accelerator(const ServiceCall& call) {
   if (kind != MenuKind::item && kind != MenuKind::check && kind != MenuKind::icon) {
     return std::unexpected(lacks(kind, "accelerator"));
   }
-  auto value = read_arg<nlohmann::json>(call.command, "accelerator", call.call.body);
+  auto value = arg<nlohmann::json>(call, "accelerator");
   if (!value) return std::unexpected(std::move(value.error()));
   auto accelerator = read_accelerator(*value);
   if (!accelerator) return std::unexpected(std::move(accelerator.error()));
@@ -365,7 +364,7 @@ Result set_icon(const ServiceCall& call) {
   auto node = target(call);
   if (!node) return std::unexpected(std::move(node.error()));
   if ((*node)->kind != MenuKind::icon) return std::unexpected(lacks((*node)->kind, "icon"));
-  auto value = read_optional_arg<nlohmann::json>(call.command, "icon", call.call.body);
+  auto value = optional_arg<nlohmann::json>(call, "icon");
   if (!value) return std::unexpected(std::move(value.error()));
   auto icon = read_icon(call, value->value_or(nullptr));
   if (!icon) return std::unexpected(std::move(icon.error()));
@@ -399,7 +398,7 @@ struct TargetWindow {
 };
 
 std::expected<TargetWindow, std::string> target_window(const ServiceCall& call) {
-  auto label = read_optional_arg<std::string>(call.command, "window", call.call.body);
+  auto label = optional_arg<std::string>(call, "window");
   if (!label) return std::unexpected(std::move(label.error()));
   std::string chosen = label->value_or(std::string(call.webview_label));
   platform::Window* window = call.shell.find_window(chosen);
@@ -450,7 +449,7 @@ Result popup(const ServiceCall& call) {
   auto target = target_window(call);
   if (!target) return std::unexpected(std::move(target.error()));
   platform::Window* window = target->window;
-  auto at = read_optional_arg<nlohmann::json>(call.command, "at", call.call.body);
+  auto at = optional_arg<nlohmann::json>(call, "at");
   if (!at) return std::unexpected(std::move(at.error()));
   std::optional<platform::LogicalPosition> position;
   if (*at) {
@@ -464,49 +463,42 @@ Result popup(const ServiceCall& call) {
   return nullptr;
 }
 
-using Command = Result (*)(const ServiceCall&);
-
-const std::map<std::string_view, Command>& commands() {
-  static const std::map<std::string_view, Command> table{
-      {"new", make_node},
-      {"append", [](const ServiceCall& call) { return add_items(call, Placement::append); }},
-      {"prepend", [](const ServiceCall& call) { return add_items(call, Placement::prepend); }},
-      {"insert", [](const ServiceCall& call) { return add_items(call, Placement::insert); }},
-      {"remove", remove_item},
-      {"remove_at", remove_item_at},
-      {"items", list_items},
-      {"get", get_item},
-      {"text", text},
-      {"set_text", set_text},
-      {"is_enabled", is_enabled},
-      {"set_enabled", set_enabled},
-      {"is_checked", is_checked},
-      {"set_checked", set_checked},
-      {"set_accelerator", set_accelerator},
-      {"set_icon", set_icon},
-      {"set_as_app_menu", set_as_app_menu},
-      {"set_as_window_menu", set_as_window_menu},
-      {"set_as_help_menu_for_nsapp", set_as_system_submenu},
-      {"set_as_windows_menu_for_nsapp", set_as_system_submenu},
-      {"create_default", create_default},
-      {"popup", popup},
-  };
-  return table;
+template <Placement Where>
+Result placed(const ServiceCall& call) {
+  return add_items(call, Where);
 }
+
+constexpr NamedCommand<CommandHandler> kCommands[] = {
+    {"new", answer_now<make_node>},
+    {"append", answer_now<placed<Placement::append>>},
+    {"prepend", answer_now<placed<Placement::prepend>>},
+    {"insert", answer_now<placed<Placement::insert>>},
+    {"remove", answer_now<remove_item>},
+    {"remove_at", answer_now<remove_item_at>},
+    {"items", answer_now<list_items>},
+    {"get", answer_now<get_item>},
+    {"text", answer_now<text>},
+    {"set_text", answer_now<set_text>},
+    {"is_enabled", answer_now<is_enabled>},
+    {"set_enabled", answer_now<set_enabled>},
+    {"is_checked", answer_now<is_checked>},
+    {"set_checked", answer_now<set_checked>},
+    {"set_accelerator", answer_now<set_accelerator>},
+    {"set_icon", answer_now<set_icon>},
+    {"set_as_app_menu", answer_now<set_as_app_menu>},
+    {"set_as_window_menu", answer_now<set_as_window_menu>},
+    {"set_as_help_menu_for_nsapp", answer_now<set_as_system_submenu>},
+    {"set_as_windows_menu_for_nsapp", answer_now<set_as_system_submenu>},
+    {"create_default", answer_now<create_default>},
+    {"popup", answer_now<popup>},
+};
 
 // Menus are toolkit objects: every command runs on the main thread, where
 // page calls arrive, and answers at once.
 class MenuService final : public Service {
  public:
   std::string_view name() const override { return "menu"; }
-
-  bool handle(const ServiceCall& call, Reply& reply) override {
-    const auto found = commands().find(call.command);
-    if (found == commands().end()) return false;
-    Result result = found->second(call);
-    reply(result ? BridgeReply::ok(*result) : BridgeReply::error(std::move(result.error())));
-    return true;
-  }
+  bool handle(const ServiceCall& call, Reply& reply) override { return run_command(kCommands, call, reply); }
 };
 
 }  // namespace
