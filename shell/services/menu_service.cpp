@@ -98,80 +98,133 @@ AboutOptions application_about(const ServiceCall& call) {
   return about_options(context.package, context.settings.bundle);
 }
 
-Result make_node(const ServiceCall& call) {
-  const std::string_view command = call.command;
+// The `options` of a new menu or item, read under the command's name.
+class NodeOptions {
+ public:
+  NodeOptions(std::string_view command, nlohmann::json json) : command_(command), body_(std::move(json)) {}
+
+  std::string_view command() const { return command_; }
+  // Whether the key is there with a value other than null.
+  bool present(const char* key) const { return json().contains(key) && !json()[key].is_null(); }
+  const nlohmann::json& operator[](const char* key) const { return json()[key]; }
+  template <typename T>
+  std::expected<std::optional<T>, std::string> optional(std::string_view key) const {
+    return read_optional_arg<T>(command_, key, body_);
+  }
+  template <typename T>
+  std::expected<T, std::string> required(std::string_view key) const {
+    return read_arg<T>(command_, key, body_);
+  }
+
+ private:
+  const nlohmann::json& json() const { return std::get<nlohmann::json>(body_); }
+
+  std::string_view command_;
+  BridgeBody body_;
+};
+
+// What `new` is asked to make: the kind, its options, and the channel that
+// hears of its activations.
+struct NewNodeRequest {
+  MenuKind kind;
+  NodeOptions options;
+  std::optional<ChannelId> handler;
+};
+
+std::expected<NewNodeRequest, std::string> read_new_node_request(const ServiceCall& call) {
   auto kind_text = arg<std::string>(call, "kind");
   if (!kind_text) return std::unexpected(std::move(kind_text.error()));
   const auto kind = kind_from_name(*kind_text);
   if (!kind) return std::unexpected("unknown menu item kind `" + *kind_text + "`");
-  auto options_object = optional_arg<nlohmann::json::object_t>(call, "options");
-  if (!options_object) return std::unexpected(std::move(options_object.error()));
+  auto options = optional_arg<nlohmann::json::object_t>(call, "options");
+  if (!options) return std::unexpected(std::move(options.error()));
   auto handler = optional_arg<ChannelId>(call, "handler");
   if (!handler) return std::unexpected(std::move(handler.error()));
+  nlohmann::json options_json = *options ? nlohmann::json(std::move(**options)) : nlohmann::json::object();
+  return NewNodeRequest{*kind, NodeOptions(call.command, std::move(options_json)), *handler};
+}
 
-  const nlohmann::json options_json = *options_object ? nlohmann::json(**options_object) : nlohmann::json::object();
-  const BridgeBody options{options_json};
-  const auto present = [&options_json](const char* key) {
-    return options_json.contains(key) && !options_json[key].is_null();
-  };
-
-  auto id = read_optional_arg<std::string>(command, "id", options);
-  if (!id) return std::unexpected(std::move(id.error()));
-  auto node = std::make_shared<MenuNode>(*kind, *id ? **id : next_menu_id());
-
-  if (*kind == MenuKind::predefined) {
-    if (!present("item")) return std::unexpected(missing_key_error(command, "item"));
-    auto predefined = read_predefined_kind(options_json["item"]);
-    if (!predefined) return std::unexpected(std::move(predefined.error()));
-    node->separator = predefined->separator;
-    node->action = predefined->action;
-    if (!predefined->separator) {
-      MenuIdSource no_id = [] { return std::string(); };
-      const MenuEntry standard = standard_item(predefined->action, platform::application_name(), no_id);
-      node->text = standard.text;
-      node->accelerator = standard.accelerator;
-    }
-    if (predefined->action == MenuAction::about) {
-      auto about = predefined->about_metadata
-                       ? read_about_metadata(command, *predefined->about_metadata, application_about(call))
-                       : std::expected<AboutOptions, std::string>(application_about(call));
-      if (!about) return std::unexpected(std::move(about.error()));
-      node->about = std::move(*about);
-    }
+// A predefined item takes the standard item's text and accelerator, and the
+// About item its panel's options.
+std::expected<void, std::string> apply_predefined(const ServiceCall& call, const NodeOptions& options,
+                                                  MenuNode& node) {
+  if (!options.present("item")) return std::unexpected(missing_key_error(options.command(), "item"));
+  auto predefined = read_predefined_kind(options["item"]);
+  if (!predefined) return std::unexpected(std::move(predefined.error()));
+  node.separator = predefined->separator;
+  node.action = predefined->action;
+  if (!predefined->separator) {
+    MenuIdSource no_id = [] { return std::string(); };
+    const MenuEntry standard = standard_item(predefined->action, platform::application_name(), no_id);
+    node.text = standard.text;
+    node.accelerator = standard.accelerator;
   }
+  if (predefined->action == MenuAction::about) {
+    auto about = predefined->about_metadata
+                     ? read_about_metadata(options.command(), *predefined->about_metadata, application_about(call))
+                     : std::expected<AboutOptions, std::string>(application_about(call));
+    if (!about) return std::unexpected(std::move(about.error()));
+    node.about = std::move(*about);
+  }
+  return {};
+}
 
-  auto text = read_optional_arg<std::string>(command, "text", options);
+// Text, enabled and checked state, accelerator: what any item may set.
+std::expected<void, std::string> apply_item_options(const NodeOptions& options, MenuNode& node) {
+  auto text = options.optional<std::string>("text");
   if (!text) return std::unexpected(std::move(text.error()));
-  if (*text) node->text = std::move(**text);
-  auto enabled = read_optional_arg<bool>(command, "enabled", options);
+  if (*text) node.text = std::move(**text);
+  auto enabled = options.optional<bool>("enabled");
   if (!enabled) return std::unexpected(std::move(enabled.error()));
-  node->enabled = enabled->value_or(true);
-  auto checked = read_optional_arg<bool>(command, "checked", options);
+  node.enabled = enabled->value_or(true);
+  auto checked = options.optional<bool>("checked");
   if (!checked) return std::unexpected(std::move(checked.error()));
-  node->checked = *kind == MenuKind::check && checked->value_or(false);
-  if (present("accelerator")) {
-    auto accelerator = read_accelerator(options_json["accelerator"]);
+  node.checked = node.kind == MenuKind::check && checked->value_or(false);
+  if (options.present("accelerator")) {
+    auto accelerator = read_accelerator(options["accelerator"]);
     if (!accelerator) return std::unexpected(std::move(accelerator.error()));
-    node->accelerator = std::move(*accelerator);
+    node.accelerator = std::move(*accelerator);
   }
-  if (*kind == MenuKind::icon && present("icon")) {
-    auto icon = read_icon(call, options_json["icon"]);
-    if (!icon) return std::unexpected(std::move(icon.error()));
-    node->icon = std::move(*icon);
+  return {};
+}
+
+std::expected<void, std::string> apply_icon(const ServiceCall& call, const NodeOptions& options, MenuNode& node) {
+  if (node.kind != MenuKind::icon || !options.present("icon")) return {};
+  auto icon = read_icon(call, options["icon"]);
+  if (!icon) return std::unexpected(std::move(icon.error()));
+  node.icon = std::move(*icon);
+  return {};
+}
+
+// The items a new menu or submenu starts with.
+std::expected<std::vector<Node>, std::string> initial_items(const ServiceCall& call, const NodeOptions& options,
+                                                            const MenuNode& node) {
+  if (!node.holds_items() || !options.present("items")) return std::vector<Node>{};
+  auto list = options.required<std::vector<nlohmann::json>>("items");
+  if (!list) return std::unexpected(std::move(list.error()));
+  return read_items(call, nlohmann::json(*list));
+}
+
+Result make_node(const ServiceCall& call) {
+  auto request = read_new_node_request(call);
+  if (!request) return std::unexpected(std::move(request.error()));
+  const NodeOptions& options = request->options;
+  auto id = options.optional<std::string>("id");
+  if (!id) return std::unexpected(std::move(id.error()));
+  auto node = std::make_shared<MenuNode>(request->kind, *id ? **id : next_menu_id());
+
+  if (node->kind == MenuKind::predefined) {
+    if (auto done = apply_predefined(call, options, *node); !done) return std::unexpected(std::move(done.error()));
   }
-  std::vector<Node> items;
-  if (node->holds_items() && present("items")) {
-    auto list = read_arg<std::vector<nlohmann::json>>(command, "items", options);
-    if (!list) return std::unexpected(std::move(list.error()));
-    auto found = read_items(call, nlohmann::json(*list));
-    if (!found) return std::unexpected(std::move(found.error()));
-    items = std::move(*found);
-  }
-  if (*handler) node->channel.emplace(call.shell, call.webview_label, **handler, call.call.document);
+  if (auto done = apply_item_options(options, *node); !done) return std::unexpected(std::move(done.error()));
+  if (auto done = apply_icon(call, options, *node); !done) return std::unexpected(std::move(done.error()));
+  auto items = initial_items(call, options, *node);
+  if (!items) return std::unexpected(std::move(items.error()));
+  if (request->handler) node->channel.emplace(call.shell, call.webview_label, *request->handler, call.call.document);
 
   MenuRegistry& menus = call.shell.menus();
   std::scoped_lock lock(menus.mutex());
-  node->items = std::move(items);
+  node->items = std::move(*items);
   menus.adopt(node);
   return nlohmann::json::array({node->rid, node->id});
 }
