@@ -66,6 +66,22 @@ enum class TitleBarStyle { visible, transparent, overlay };
 enum class BackgroundThrottling { disabled, suspend, throttle };
 enum class ScrollBarStyle { default_, fluentOverlay };
 
+// Every field is a key of the JSON form a page sends when it asks for a
+// further window, so every field stays whether or not a backend reads it:
+// dropping one would turn its key into an "unknown key" error.
+// What reads them:
+// - the shell, on every backend (window_options.cpp): label, create, url,
+//   userAgent, dragDropEnabled, center, x, y, width, height, the minimum and
+//   maximum sizes, resizable, maximizable, minimizable, closable, title,
+//   fullscreen, focus, maximized, visible, decorations, alwaysOnTop,
+//   skipTaskbar, devtools, javascriptDisabled;
+// - the macOS backend, next: theme, titleBarStyle, trafficLightPosition,
+//   hiddenTitle, acceptFirstMouse, tabbingIdentifier, shadow, transparent,
+//   backgroundColor, allowLinkPreview, contentProtected,
+//   visibleOnAllWorkspaces;
+// - nothing on a desktop: activityName, createdByActivityName,
+//   requestedBySceneIdentifier, disableInputAccessoryView (mobile systems),
+//   windowClassname and the rest, held for the JSON form alone.
 struct WindowSettings {
   std::string label = "main";
   bool create = true;
