@@ -35,8 +35,8 @@ void listen(const ServiceCall& call, Reply& reply) {
   if (!target) return reply(BridgeReply::error(target.error()));
   auto handler = arg<std::uint32_t>(call, "handler");
   if (!handler) return reply(BridgeReply::error(handler.error()));
-  platform::Window* window = call.shell.find_window(call.webview_label);
-  if (!window) return reply(BridgeReply::error("failed to acquire webview reference"));
+  platform::WebView* webview = call.shell.windows().find_webview(call.webview_label);
+  if (!webview) return reply(BridgeReply::error("failed to acquire webview reference"));
 
   ShellState& shell = call.shell;
   const std::string label(call.webview_label);
@@ -44,7 +44,7 @@ void listen(const ServiceCall& call, Reply& reply) {
   const EventId id = shell.events().add(label, document, *event, *target);
   // The call resolves once the page holds the record, so an event emitted
   // right after it finds its listener.
-  window->webview().evaluate_in(
+  webview->evaluate_in(
       document, listener_registration_script(*event, id, dump_json(target->to_json()), *handler),
       [&shell, label, event = *event, id, reply = std::make_shared<Reply>(std::move(reply))](
           platform::EvaluationResult done) {
@@ -64,8 +64,8 @@ void unlisten(const ServiceCall& call, Reply& reply) {
   if (!id) return reply(BridgeReply::error(id.error()));
   // Only the page's own listeners: another page's ids are not its to remove.
   if (call.shell.events().remove(call.webview_label, *event, *id)) {
-    if (platform::Window* window = call.shell.find_window(call.webview_label)) {
-      window->webview().evaluate_in(call.call.document, listener_removal_script(*event, *id));
+    if (platform::WebView* webview = call.shell.windows().find_webview(call.webview_label)) {
+      webview->evaluate_in(call.call.document, listener_removal_script(*event, *id));
     }
   }
   reply(BridgeReply::ok(nullptr));

@@ -453,8 +453,8 @@ struct TargetWindow {
 std::expected<TargetWindow, std::string> target_window(const ServiceCall& call) {
   auto label = optional_arg<std::string>(call, "window");
   if (!label) return std::unexpected(std::move(label.error()));
-  std::string chosen = label->value_or(std::string(call.webview_label));
-  platform::Window* window = call.shell.find_window(chosen);
+  std::string chosen = label->value_or(std::string(WindowRegistry::window_label_of(call.webview_label)));
+  platform::Window* window = call.shell.windows().find(chosen);
   if (!window) return std::unexpected("window " + chosen + " not found");
   return TargetWindow{std::move(chosen), window};
 }

@@ -12,12 +12,12 @@
 namespace nuvri {
 namespace {
 
-// The web view named by `label`, else the calling one; each window holds one
-// web view, under the window's own label.
+// The window of the web view named by `label`, else of the calling one.
 std::expected<platform::Window*, std::string> window_of_webview(const ServiceCall& call) {
   auto label = optional_arg<std::string>(call, "label");
   if (!label) return std::unexpected(std::move(label.error()));
-  platform::Window* window = call.shell.find_window(label->value_or(std::string(call.webview_label)));
+  const std::string webview_label = label->value_or(std::string(call.webview_label));
+  platform::Window* window = call.shell.windows().find(WindowRegistry::window_label_of(webview_label));
   if (!window) return std::unexpected(std::string("webview not found"));
   return window;
 }
@@ -32,8 +32,9 @@ bool devtools_enabled(const ShellState& shell, std::string_view label) {
 
 CommandResult all_webviews(const ServiceCall& call) {
   nlohmann::json list = nlohmann::json::array();
-  for (const std::string& label : call.shell.window_labels()) {
-    platform::Window* window = call.shell.find_window(label);
+  const WindowRegistry& windows = call.shell.windows();
+  for (const std::string& label : windows.labels()) {
+    platform::Window* window = windows.find(label);
     if (!window) continue;
     list.push_back({{"label", window->webview().label()}, {"windowLabel", label}});
   }

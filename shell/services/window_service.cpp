@@ -15,11 +15,13 @@ namespace {
 constexpr std::string_view kWindowNotFound = "window not found";
 
 // The window named by the `label` argument, else the one holding the calling
-// web view (one web view per window: it carries the window's label).
+// web view.
 std::expected<platform::Window*, std::string> target_window(const ServiceCall& call) {
   auto label = optional_arg<std::string>(call, "label");
   if (!label) return std::unexpected(std::move(label.error()));
-  platform::Window* found = call.shell.find_window(label->value_or(std::string(call.webview_label)));
+  std::string_view wanted = WindowRegistry::window_label_of(call.webview_label);
+  if (*label) wanted = **label;
+  platform::Window* found = call.shell.windows().find(wanted);
   if (!found) return std::unexpected(std::string(kWindowNotFound));
   return found;
 }
@@ -70,7 +72,7 @@ CommandResult cursor_position(const ServiceCall& call) {
   return physical_position_json(call.shell.desktop().cursor_position());
 }
 
-CommandResult all_windows(const ServiceCall& call) { return call.shell.window_labels(); }
+CommandResult all_windows(const ServiceCall& call) { return call.shell.windows().labels(); }
 
 constexpr NamedCommand<CommandHandler> kCommands[] = {
     {"title", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.title(); }>>},

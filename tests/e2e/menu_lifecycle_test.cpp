@@ -54,7 +54,7 @@ TEST_F(Lifecycle, AListeningPageHoldsEveryCloseRequestAndHearsEachOne) {
     EXPECT_TRUE(harness().pump_until(
         [&] { return harness().eval("return window.closeRequests.length;") == asked; }, 10s));
     harness().pump_for(200ms);
-    ASSERT_NE(harness().shell().find_window("main"), nullptr);
+    ASSERT_NE(harness().shell().windows().find("main"), nullptr);
     EXPECT_TRUE(harness().window().is_visible());
   }
   EXPECT_EQ(harness().eval("return window.closeRequests.every((name) => name === 'shell://close-requested');"), true);
@@ -74,7 +74,7 @@ TEST_F(Lifecycle, WithoutAListenerEachWayDestroysTheWindow) {
       ASSERT_TRUE(harness().wait_loaded("shell://localhost/"));
     }
     way.ask(harness());
-    EXPECT_TRUE(harness().pump_until([&] { return harness().shell().window_count() == 0; }, 10s));
+    EXPECT_TRUE(harness().pump_until([&] { return harness().shell().windows().size() == 0; }, 10s));
     harness_.reset();
   }
 }
@@ -86,7 +86,7 @@ TEST_F(Lifecycle, HideIconifiesEveryWindow) {
   second.label = "second";
   second.url = EmbeddedPagePath{"/index.html"};
   ASSERT_TRUE(harness().app().create_window(second));
-  platform::Window* other = harness().shell().find_window("second");
+  platform::Window* other = harness().shell().windows().find("second");
   ASSERT_NE(other, nullptr);
   X11Probe x;
   ASSERT_TRUE(harness().pump_until([&] { return x.windows_of(getpid()).size() == 2; }, 10s));
