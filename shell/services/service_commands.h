@@ -6,6 +6,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -32,14 +33,14 @@ constexpr const Handler* find_command(const NamedCommand<Handler> (&table)[N], s
 // text the page's promise is rejected with.
 using CommandResult = std::expected<nlohmann::json, std::string>;
 
-inline BridgeReply reply_of(CommandResult result) {
+inline BridgeReply to_reply(CommandResult result) {
   return result ? BridgeReply::ok(std::move(*result)) : BridgeReply::error(std::move(result.error()));
 }
 
 // A handler that answers at once, as the handler type the tables hold.
 template <CommandResult (*Run)(const ServiceCall&)>
 void answer_now(const ServiceCall& call, Reply& reply) {
-  reply(reply_of(Run(call)));
+  reply(to_reply(Run(call)));
 }
 
 // The handler type of a service whose commands need no state of its own.
