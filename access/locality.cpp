@@ -1,7 +1,5 @@
 #include "access/locality.h"
 
-#include <algorithm>
-
 namespace nuvri {
 namespace {
 
@@ -21,7 +19,6 @@ bool relative_to(const Url& url, const Url& base) {
 CallerOrigin caller_origin(const Url& caller, const LocalityBase& base) {
   if (caller.scheme() == local_asset_scheme && caller.host() == local_asset_host) return LocalCaller{};
   if (relative_to(caller, base.front_end_url ? *base.front_end_url : local_asset_root_url())) return LocalCaller{};
-  if (std::ranges::find(base.custom_schemes, caller.scheme()) != base.custom_schemes.end()) return LocalCaller{};
   return RemoteCaller{caller};
 }
 

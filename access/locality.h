@@ -1,8 +1,7 @@
 #pragma once
 // Whether a calling page is one the shell serves itself.
 #include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "access/caller_origin.h"
 #include "settings/url.h"
@@ -17,8 +16,6 @@ struct LocalityBase {
   // The front end's URL when it is served from one; absent when the front end
   // is embedded, which makes the local asset root the base.
   std::optional<Url> front_end_url;
-  // Further schemes whose pages count as local (lower case).
-  std::vector<std::string> custom_schemes;
 };
 
 CallerOrigin caller_origin(const Url& caller, const LocalityBase& base);

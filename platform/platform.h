@@ -18,19 +18,19 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "settings/window_values.h"
 #include "web/bridge/http_message.h"
 #include "web/bridge/page_document.h"
 
 namespace nuvri::platform {
 
+// The same values as in a window's settings.
+using nuvri::LogicalPosition;
+using nuvri::Theme;
+
 struct LogicalSize {
   double width = 0;
   double height = 0;
-};
-
-struct LogicalPosition {
-  double x = 0;
-  double y = 0;
 };
 
 struct PhysicalSize {
@@ -57,8 +57,6 @@ struct Monitor {
   };
   std::optional<Area> work_area;
 };
-
-enum class Theme { light, dark };
 
 // Raw 8-bit RGBA pixels, rows top to bottom; borrowed, not owned.
 struct IconPixels {
@@ -117,7 +115,6 @@ struct WebViewOptions {
   bool javascript_enabled = true;
   bool devtools = false;
   bool drag_drop = true;
-  bool zoom_hotkeys = false;
   // Run at document start of every main-frame load, in this order, after the
   // backend has defined window.ipc and window.__SHELL_DOCUMENT__ (the id of
   // the document, as a string).

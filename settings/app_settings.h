@@ -39,7 +39,11 @@ struct ApplicationSettings {
   std::optional<TrayIconSettings> trayIcon;
   // Inject the bridge's and the opener's page scripts into every page.
   bool globalPageScripts = true;
+  // Whether private AppKit and WebKit interfaces may be used: read by the
+  // macOS backend, which uses none.
   bool macPrivateApi = false;
+  // Nothing reads it (the GTK backend sets no application id); it stays with
+  // the record's defined shape, which the settings tests hold to.
   bool linuxApplicationId = false;
   friend bool operator==(const ApplicationSettings&, const ApplicationSettings&) = default;
 };

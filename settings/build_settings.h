@@ -1,6 +1,8 @@
 #pragma once
 // How the program is built. Only frontEndSource matters at run time: whether
-// the front end came from a directory or a URL decides the local origin.
+// the front end came from a directory or a URL decides the local origin. The
+// other fields describe a development workflow this program does not run;
+// they stay with the record's defined shape, which the settings tests hold to.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,6 +1,11 @@
 #pragma once
 // Packaging settings. The running program reads publisher and copyright (the
-// About panel); everything else only serves the packaging step.
+// About panel); everything else only serves the packaging step. The macOS
+// bundle's Info.plist and icon set are made from identifier, product name and
+// version (AppSettings) with icons, category, copyright and the macOS
+// minimum system version here. The other systems' sections (Windows, iOS,
+// Android) and the updater fields have no reader on either desktop backend;
+// they stay with the record's defined shape, which the settings tests hold to.
 #include <cstdint>
 #include <optional>
 #include <string>

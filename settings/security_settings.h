@@ -1,7 +1,11 @@
 #pragma once
 // The security part of the application section: content security policy,
 // prototype freezing, the local-file scheme, the bridge pattern and the
-// capability list.
+// capability list. Only freezeObjectPrototype is read at run time. The others
+// hold values whose effect is that nothing happens (no policy added, no extra
+// headers, no local files served, pages talk to the bridge directly, the
+// capability lives in the compiled access tables); they stay with the
+// record's defined shape, which the settings tests hold to.
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/url.h"
+#include "settings/window_values.h"
 
 namespace nuvri {
 
@@ -43,12 +44,6 @@ struct PreventOverflowMargin {
 // true: keep the window inside the screen's work area; a margin: keep it that far inside.
 using PreventOverflow = std::variant<bool, PreventOverflowMargin>;
 
-struct LogicalPosition {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const LogicalPosition&, const LogicalPosition&) = default;
-};
-
 struct Color {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
@@ -67,11 +62,26 @@ struct WindowEffects {
   friend bool operator==(const WindowEffects&, const WindowEffects&) = default;
 };
 
-enum class Theme { light, dark };
 enum class TitleBarStyle { visible, transparent, overlay };
 enum class BackgroundThrottling { disabled, suspend, throttle };
 enum class ScrollBarStyle { default_, fluentOverlay };
 
+// Every field is a key of the JSON form a page sends when it asks for a
+// further window, so every field stays whether or not a backend reads it:
+// dropping one would turn its key into an "unknown key" error.
+// What reads them:
+// - the shell, on every backend (window_options.cpp): label, create, url,
+//   userAgent, dragDropEnabled, center, x, y, width, height, the minimum and
+//   maximum sizes, resizable, maximizable, minimizable, closable, title,
+//   fullscreen, focus, maximized, visible, decorations, alwaysOnTop,
+//   skipTaskbar, devtools, javascriptDisabled;
+// - the macOS backend, next: theme, titleBarStyle, trafficLightPosition,
+//   hiddenTitle, acceptFirstMouse, tabbingIdentifier, shadow, transparent,
+//   backgroundColor, allowLinkPreview, contentProtected,
+//   visibleOnAllWorkspaces;
+// - nothing on a desktop: activityName, createdByActivityName,
+//   requestedBySceneIdentifier, disableInputAccessoryView (mobile systems),
+//   windowClassname and the rest, held for the JSON form alone.
 struct WindowSettings {
   std::string label = "main";
   bool create = true;

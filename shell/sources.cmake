@@ -7,7 +7,8 @@ target_sources(nuvri_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/runtime/sized_thread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows/window_events.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows/window_lifecycle.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/windows/window_options.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/windows/window_options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows/window_registry.cpp)
 target_sources(nuvri_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bridge/bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge/builtin_services.cpp

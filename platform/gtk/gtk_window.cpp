@@ -29,6 +29,16 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
                                WindowEventHandler on_event)
     : options_(std::move(window)), on_event_(std::move(on_event)) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  apply_window_options();
+  place_window();
+  set_icon();
+  add_webview(loop, std::move(webview));
+  connect_signals();
+  show_as_asked();
+}
+
+// What the toplevel takes from its options before it is shown.
+void GtkShellWindow::apply_window_options() {
   GtkWindow* gtk_window = GTK_WINDOW(window_);
   gtk_window_set_title(gtk_window, options_.title.c_str());
   gtk_window_set_default_size(gtk_window, to_int(options_.inner_size.width), to_int(options_.inner_size.height));
@@ -39,20 +49,30 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
   gtk_window_set_skip_taskbar_hint(gtk_window, options_.skip_taskbar);
   gtk_window_set_accept_focus(gtk_window, options_.focus);
   limit_content_size();
-  if (options_.center && !options_.position) {
-    gtk_window_set_position(gtk_window, GTK_WIN_POS_CENTER);
-  } else if (options_.position) {
-    gtk_window_move(gtk_window, to_int(options_.position->x), to_int(options_.position->y));
-  }
-  if (options_.icon) {
-    const IconPixels& icon = *options_.icon;
-    // The pixels are static data: the pixbuf borrows them.
-    const auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
-        gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                 static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr, nullptr));
-    gtk_window_set_icon(gtk_window, pixbuf.get());
-  }
+}
 
+// A position given wins over centring.
+void GtkShellWindow::place_window() {
+  GtkWindow* gtk_window = GTK_WINDOW(window_);
+  if (options_.position) {
+    gtk_window_move(gtk_window, to_int(options_.position->x), to_int(options_.position->y));
+  } else if (options_.center) {
+    gtk_window_set_position(gtk_window, GTK_WIN_POS_CENTER);
+  }
+}
+
+void GtkShellWindow::set_icon() {
+  if (!options_.icon) return;
+  const IconPixels& icon = *options_.icon;
+  // The pixels are static data: the pixbuf borrows them.
+  const auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
+      gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                               static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr, nullptr));
+  gtk_window_set_icon(GTK_WINDOW(window_), pixbuf.get());
+}
+
+// The web view fills the window below the menu bar, when there is one.
+void GtkShellWindow::add_webview(EventLoop& loop, WebViewOptions webview) {
   const bool take_drags = webview.drag_drop;
   webview_ = std::make_unique<GtkWebView>(loop, std::move(webview));
   if (take_drags) {
@@ -64,13 +84,14 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
     gtk_widget_set_size_request(webview_->widget(), to_int(options_.min_inner_size->width),
                                 to_int(options_.min_inner_size->height));
   }
-  // The menu bar, when there is one, goes above the web view.
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   webview_->measure_top_inset_with([this] { return menu_bar_height(); });
   gtk_box_pack_end(GTK_BOX(box_), webview_->widget(), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window_), box_);
   show_application_menu();
+}
 
+void GtkShellWindow::connect_signals() {
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
@@ -80,13 +101,15 @@ GtkShellWindow::GtkShellWindow(EventLoop& loop, WindowOptions window, WebViewOpt
   g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-application-prefer-dark-theme", G_CALLBACK(on_theme), this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-theme-name", G_CALLBACK(on_theme), this);
+}
 
+void GtkShellWindow::show_as_asked() {
+  GtkWindow* gtk_window = GTK_WINDOW(window_);
   if (options_.maximized) gtk_window_maximize(gtk_window);
   if (options_.fullscreen) gtk_window_fullscreen(gtk_window);
-  if (options_.visible) {
-    gtk_widget_show_all(window_);
-    if (options_.focus) gtk_window_present(gtk_window);
-  }
+  if (!options_.visible) return;
+  gtk_widget_show_all(window_);
+  if (options_.focus) gtk_window_present(gtk_window);
 }
 
 GtkShellWindow::~GtkShellWindow() {

@@ -62,6 +62,13 @@ class GtkShellWindow final : public Window {
   GtkWidget* menu_bar() const { return menu_bar_; }
 
  private:
+  // The constructor's steps, in their order.
+  void apply_window_options();
+  void place_window();
+  void set_icon();
+  void add_webview(EventLoop& loop, WebViewOptions webview);
+  void connect_signals();
+  void show_as_asked();
   // Sets the window's maximum to the content's plus the menu bar.
   void limit_content_size();
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);

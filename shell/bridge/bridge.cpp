@@ -55,10 +55,8 @@ void dispatch_call(ShellState& shell, std::string_view webview_label, const Brid
     return;  // no reply of any kind
   }
 
-  // One web view per window here: the window holding it has the same label.
-  const auto read_window_label = [&shell, webview_label] {
-    std::scoped_lock lock(shell.window_mutex());
-    return std::string(webview_label);
+  const auto read_window_label = [webview_label] {
+    return std::string(WindowRegistry::window_label_of(webview_label));
   };
   auto rules = check_access(shell.authority(), call.command, call.origin, shell.locality(), webview_label,
                             read_window_label);
@@ -90,8 +88,8 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
   };
   return [&shell, state = std::make_shared<SchemeState>()](std::string_view webview_label, HttpRequest request,
                                                             platform::Responder respond) {
-    platform::Window* window = shell.find_window(webview_label);
-    if (!window) {
+    platform::WebView* webview = shell.windows().find_webview(webview_label);
+    if (!webview) {
       respond(ipc_webview_gone_response());
       return;
     }
@@ -100,7 +98,7 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
       respond(std::move(call.error()));
       return;
     }
-    call->document = state->origins.matching(window->webview(), call->origin);
+    call->document = state->origins.matching(*webview, call->origin);
     dispatch_call(shell, webview_label, *call, Reply([&shell, respond = std::move(respond)](BridgeReply reply) {
                     // An answer given on the main thread goes out at once (see
                     // the platform's responder); what the command pushed to the
@@ -117,8 +115,8 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
     auto call = reader->read(message, sender);
     const std::string label{webview_label};
     if (!call) {
-      if (platform::Window* window = shell.find_window(label)) {
-        window->webview().evaluate_in(sender, call.error().script);
+      if (platform::WebView* webview = shell.windows().find_webview(label)) {
+        webview->evaluate_in(sender, call.error().script);
       }
       return;
     }
@@ -133,7 +131,7 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
         shell.script_queue().flush();
         // Only into the document that asked: a reply never reaches the page
         // that replaced it.
-        if (platform::Window* window = shell.find_window(label)) window->webview().evaluate_in(sender, script);
+        if (platform::WebView* webview = shell.windows().find_webview(label)) webview->evaluate_in(sender, script);
       };
       if (shell.loop().on_main_thread()) {
         deliver();

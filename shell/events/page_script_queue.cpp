@@ -33,10 +33,9 @@ struct PageScriptQueue::Queue {
     }
     for (auto& [label, runs] : ready) {
       for (Pending& page : runs) {
-        // One web view per window, under the window's label.
-        platform::Window* window = shell.find_window(label);
-        if (window && window->webview().document().id == page.document.id) {
-          window->webview().evaluate_in(page.document, page.scripts);
+        platform::WebView* webview = shell.windows().find_webview(label);
+        if (webview && webview->document().id == page.document.id) {
+          webview->evaluate_in(page.document, page.scripts);
         } else {
           for (const auto& dropped : page.on_dropped) dropped();
         }

@@ -66,7 +66,7 @@ void MenuRegistry::show_menus() {
     platform::set_application_menu(std::move(application->description), activation_handler(std::move(application->nodes)));
   }
   for (auto& [label, described] : windows) {
-    if (platform::Window* window = shell_.find_window(label)) {
+    if (platform::Window* window = shell_.windows().find(label)) {
       window->set_menu_bar(std::move(described.description), activation_handler(std::move(described.nodes)));
     }
   }

@@ -15,7 +15,7 @@ std::expected<ShellBuilder, std::string> ShellBuilder::create() {
   if (!key) return std::unexpected(key.error());
   ShellBuilder builder;
   builder.invoke_key_ = std::move(*key);
-  builder.transport_script_ = render_transport_script(builder.invoke_key_, platform::platform_name());
+  builder.transport_script_ = render_transport_script(builder.invoke_key_);
   return builder;
 }
 

@@ -36,16 +36,18 @@ void ShellApp::run(const RunEventHandler& on_event) {
 
 std::expected<void, std::string> ShellApp::create_window(const WindowSettings& settings) {
   const std::string label = settings.label;
-  if (state_->find_window(label)) return std::unexpected("a window labelled `" + label + "` already exists");
+  if (state_->windows().find(label)) return std::unexpected("a window labelled `" + label + "` already exists");
   platform::WebViewOptions webview = webview_options(settings, *state_);
   // Listeners and channel data belong to the document they were made for.
-  webview.on_document_replaced = [state = state_.get(), label] { state->forget_page(label); };
+  webview.on_document_replaced = [state = state_.get(), webview_label = webview.label] {
+    state->forget_page(webview_label);
+  };
   auto window = state_->desktop().create_window(
       window_options(settings, state_->context()), std::move(webview),
       [this, label](const platform::WindowEvent& event) { on_window_event(label, event); });
   if (!window) return std::unexpected(window.error());
   state_->menus().window_created(label);
-  state_->add_window(std::move(*window));
+  state_->windows().add(std::move(*window));
   emit_window_created(*state_, label);
   return {};
 }
@@ -60,8 +62,8 @@ void ShellApp::on_window_event(const std::string& label, const platform::WindowE
       // The toolkit is still inside the window's destruction: release our
       // handle once it has finished.
       state_->loop().post([this, label] {
-        state_->take_window(label);
-        if (state_->window_count() == 0) state_->loop().quit();
+        state_->windows().take(label);
+        if (state_->windows().size() == 0) state_->loop().quit();
       });
       break;
     }
@@ -73,7 +75,7 @@ void ShellApp::on_window_event(const std::string& label, const platform::WindowE
 void ShellApp::clean_up() {
   if (cleaned_up_) return;
   cleaned_up_ = true;
-  for (const std::string& label : state_->window_labels()) state_->take_window(label);
+  for (const std::string& label : state_->windows().labels()) state_->windows().take(label);
   state_->clear_resources();
 }
 

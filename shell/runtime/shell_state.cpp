@@ -85,37 +85,4 @@ bool ShellState::page_listens(std::string_view event, std::string_view webview_l
   return events_.page_listens(event, webview_label, target);
 }
 
-void ShellState::add_window(std::unique_ptr<platform::Window> window) {
-  std::scoped_lock lock(windows_mutex_);
-  const std::string label = window->label();
-  windows_[label] = std::move(window);
-}
-
-platform::Window* ShellState::find_window(std::string_view label) const {
-  std::scoped_lock lock(windows_mutex_);
-  const auto found = windows_.find(label);
-  return found == windows_.end() ? nullptr : found->second.get();
-}
-
-std::unique_ptr<platform::Window> ShellState::take_window(std::string_view label) {
-  std::scoped_lock lock(windows_mutex_);
-  const auto found = windows_.find(label);
-  if (found == windows_.end()) return nullptr;
-  auto window = std::move(found->second);
-  windows_.erase(found);
-  return window;
-}
-
-std::size_t ShellState::window_count() const {
-  std::scoped_lock lock(windows_mutex_);
-  return windows_.size();
-}
-
-std::vector<std::string> ShellState::window_labels() const {
-  std::scoped_lock lock(windows_mutex_);
-  std::vector<std::string> labels;
-  for (const auto& [label, window] : windows_) labels.push_back(label);
-  return labels;
-}
-
 }  // namespace nuvri

@@ -20,6 +20,7 @@
 #include "shell/runtime/resource_table.h"
 #include "shell/bridge/service.h"
 #include "shell/runtime/task_pool.h"
+#include "shell/windows/window_registry.h"
 #include "web/events/channel_store.h"
 
 namespace nuvri {
@@ -81,13 +82,9 @@ class ShellState {
   // Whether a page in the web view `webview_label` listens to `event`.
   bool page_listens(std::string_view event, std::string_view webview_label, const EventTarget& target) const;
 
-  // Windows by label.
-  void add_window(std::unique_ptr<platform::Window> window);
-  platform::Window* find_window(std::string_view label) const;
-  std::unique_ptr<platform::Window> take_window(std::string_view label);
-  std::size_t window_count() const;
-  std::vector<std::string> window_labels() const;
-  std::mutex& window_mutex() const { return windows_mutex_; }
+  // Windows by label, each with its one web view.
+  WindowRegistry& windows() { return windows_; }
+  const WindowRegistry& windows() const { return windows_; }
 
  private:
   std::expected<void, std::string> initialize(Service& service);
@@ -114,8 +111,7 @@ class ShellState {
   std::mutex window_resources_mutex_;
   std::map<std::string, ResourceTable, std::less<>> window_resources_;
 
-  mutable std::mutex windows_mutex_;
-  std::map<std::string, std::unique_ptr<platform::Window>, std::less<>> windows_;
+  WindowRegistry windows_;
 
   MenuRegistry menus_{*this};
 

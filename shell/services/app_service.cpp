@@ -8,7 +8,8 @@
 #include "settings/semver.h"
 #include "shell/events/page_channel.h"
 #include "shell/runtime/shell_state.h"
-#include "web/bridge/command_args.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 
 // Set by the build (shell/services.cmake).
 #ifndef NUVRI_SHELL_VERSION
@@ -17,11 +18,6 @@
 
 namespace nuvri {
 namespace {
-
-template <typename T>
-std::expected<T, std::string> arg(const ServiceCall& call, std::string_view key) {
-  return read_arg<T>(call.command, key, call.call.body);
-}
 
 // How the program was packaged: null for a plain build, else the package
 // kind the executable was made for ("deb", "rpm", "appimage", "app", "dmg").
@@ -35,30 +31,28 @@ class AppService final : public Service {
   std::string_view name() const override { return "app"; }
 
   bool handle(const ServiceCall& call, Reply& reply) override {
-    const AppContext& context = call.shell.context();
-    if (call.command == "name") {
-      reply(BridgeReply::ok(context.package.name));
-    } else if (call.command == "version") {
-      reply(BridgeReply::ok(to_string(context.package.version)));
-    } else if (call.command == "identifier") {
-      reply(BridgeReply::ok(context.settings.identifier));
-    } else if (call.command == "shell_version") {
-      reply(BridgeReply::ok(std::string_view(NUVRI_SHELL_VERSION)));
-    } else if (call.command == "bundle_type") {
-      reply(BridgeReply::ok(bundle_type(context.bundle_type)));
-    } else if (call.command == "supports_multiple_windows") {
-      reply(BridgeReply::ok(true));
-    } else if (call.command == "register_listener") {
-      reply(register_listener(call));
-    } else if (call.command == "remove_listener") {
-      reply(remove_listener(call));
-    } else {
-      return false;
-    }
+    const Command* command = find_command(kCommands, call.command);
+    if (!command) return false;
+    reply((this->**command)(call));
     return true;
   }
 
  private:
+  using Command = BridgeReply (AppService::*)(const ServiceCall&);
+
+  BridgeReply app_name(const ServiceCall& call) { return BridgeReply::ok(call.shell.context().package.name); }
+  BridgeReply version(const ServiceCall& call) {
+    return BridgeReply::ok(to_string(call.shell.context().package.version));
+  }
+  BridgeReply identifier(const ServiceCall& call) {
+    return BridgeReply::ok(call.shell.context().settings.identifier);
+  }
+  BridgeReply shell_version(const ServiceCall&) { return BridgeReply::ok(std::string_view(NUVRI_SHELL_VERSION)); }
+  BridgeReply bundle_type_of(const ServiceCall& call) {
+    return BridgeReply::ok(bundle_type(call.shell.context().bundle_type));
+  }
+  BridgeReply supports_multiple_windows(const ServiceCall&) { return BridgeReply::ok(true); }
+
   // Application events ("back-button" on systems that have one) go to the
   // channels pages register here. This desktop shell raises none of them, so
   // the channels only wait.
@@ -89,6 +83,17 @@ class AppService final : public Service {
     std::erase_if(found->second, is_it);
     return BridgeReply::ok(nullptr);
   }
+
+  static constexpr NamedCommand<Command> kCommands[] = {
+      {"name", &AppService::app_name},
+      {"version", &AppService::version},
+      {"identifier", &AppService::identifier},
+      {"shell_version", &AppService::shell_version},
+      {"bundle_type", &AppService::bundle_type_of},
+      {"supports_multiple_windows", &AppService::supports_multiple_windows},
+      {"register_listener", &AppService::register_listener},
+      {"remove_listener", &AppService::remove_listener},
+  };
 
   std::mutex mutex_;
   std::map<std::string, std::vector<Channel>, std::less<>> listeners_;

@@ -11,6 +11,8 @@
 #include "platform/image_decoder.h"
 #include "shell/runtime/reply_on_task_pool.h"
 #include "shell/runtime/shell_state.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 #include "web/bridge/command_args.h"
 
 namespace nuvri {
@@ -101,60 +103,67 @@ BridgeReply kept(ResourceTable& images, std::expected<Image, std::string> made) 
   return BridgeReply::ok(images.add(std::const_pointer_cast<ImageResource>(std::move(*made))));
 }
 
-// Each command answers with the image's resource id, its pixels or its size.
-void run(const ServiceCall& call, Reply& reply) {
-  const std::string_view command = call.command;
-  const BridgeBody& body = call.call.body;
-  ResourceTable& images = call.shell.resources();
-  const auto fail = [&reply](std::string text) { reply(BridgeReply::error(std::move(text))); };
-  const auto keep = [&](std::expected<Image, std::string> made) { reply(kept(images, std::move(made))); };
-  // Reading and decoding a file of up to kMaxImageFileBytes takes long
-  // enough to be felt by every page if it ran on the main loop.
-  const auto keep_on_task_pool = [&](auto make) {
-    reply_on_task_pool(call.shell.tasks(), reply, [&images, make = std::move(make)] { return kept(images, make()); });
-  };
+void fail(Reply& reply, std::string text) { reply(BridgeReply::error(std::move(text))); }
 
-  if (command == "new") {
-    auto rgba = read_arg<std::vector<std::uint8_t>>(command, "rgba", body);
-    if (!rgba) return fail(std::move(rgba.error()));
-    auto width = read_arg<std::uint32_t>(command, "width", body);
-    if (!width) return fail(std::move(width.error()));
-    auto height = read_arg<std::uint32_t>(command, "height", body);
-    if (!height) return fail(std::move(height.error()));
-    return keep(from_rgba(std::move(*rgba), *width, *height));
-  }
-  if (command == "from_bytes") {
-    auto bytes = read_arg<std::vector<std::uint8_t>>(command, "bytes", body);
-    if (!bytes) return fail(std::move(bytes.error()));
-    return keep_on_task_pool([bytes = std::move(*bytes)] { return decode(bytes); });
-  }
-  if (command == "from_path") {
-    auto path = read_arg<std::string>(command, "path", body);
-    if (!path) return fail(std::move(path.error()));
-    return keep_on_task_pool([path = std::move(*path)] { return from_path(path); });
-  }
-  // rgba, size
-  auto rid = read_arg<ResourceId>(command, "rid", body);
-  if (!rid) return fail(std::move(rid.error()));
-  const Image image = find_image(images, *rid);
-  if (!image) return fail(image_not_found(*rid));
-  if (command == "rgba") return reply(BridgeReply::ok_raw(image->rgba()));
-  reply(BridgeReply::ok({{"width", image->width()}, {"height", image->height()}}));
+// Reading and decoding a file of up to kMaxImageFileBytes takes long enough
+// to be felt by every page if it ran on the main loop.
+template <typename Make>
+void keep_on_task_pool(const ServiceCall& call, Reply& reply, Make make) {
+  ResourceTable& images = call.shell.resources();
+  reply_on_task_pool(call.shell.tasks(), reply, [&images, make = std::move(make)] { return kept(images, make()); });
 }
+
+void new_image(const ServiceCall& call, Reply& reply) {
+  auto rgba = arg<std::vector<std::uint8_t>>(call, "rgba");
+  if (!rgba) return fail(reply, std::move(rgba.error()));
+  auto width = arg<std::uint32_t>(call, "width");
+  if (!width) return fail(reply, std::move(width.error()));
+  auto height = arg<std::uint32_t>(call, "height");
+  if (!height) return fail(reply, std::move(height.error()));
+  reply(kept(call.shell.resources(), from_rgba(std::move(*rgba), *width, *height)));
+}
+
+void from_bytes(const ServiceCall& call, Reply& reply) {
+  auto bytes = arg<std::vector<std::uint8_t>>(call, "bytes");
+  if (!bytes) return fail(reply, std::move(bytes.error()));
+  keep_on_task_pool(call, reply, [bytes = std::move(*bytes)] { return decode(bytes); });
+}
+
+void from_file(const ServiceCall& call, Reply& reply) {
+  auto path = arg<std::string>(call, "path");
+  if (!path) return fail(reply, std::move(path.error()));
+  keep_on_task_pool(call, reply, [path = std::move(*path)] { return from_path(path); });
+}
+
+// The image the argument `rid` names.
+std::expected<Image, std::string> image_arg(const ServiceCall& call) {
+  auto rid = arg<ResourceId>(call, "rid");
+  if (!rid) return std::unexpected(std::move(rid.error()));
+  Image image = find_image(call.shell.resources(), *rid);
+  if (!image) return std::unexpected(image_not_found(*rid));
+  return image;
+}
+
+void rgba(const ServiceCall& call, Reply& reply) {
+  auto image = image_arg(call);
+  if (!image) return fail(reply, std::move(image.error()));
+  reply(BridgeReply::ok_raw((*image)->rgba()));
+}
+
+void size(const ServiceCall& call, Reply& reply) {
+  auto image = image_arg(call);
+  if (!image) return fail(reply, std::move(image.error()));
+  reply(BridgeReply::ok({{"width", (*image)->width()}, {"height", (*image)->height()}}));
+}
+
+constexpr NamedCommand<CommandHandler> kCommands[] = {
+    {"new", new_image}, {"from_bytes", from_bytes}, {"from_path", from_file}, {"rgba", rgba}, {"size", size},
+};
 
 class ImageService final : public Service {
  public:
   std::string_view name() const override { return "image"; }
-
-  bool handle(const ServiceCall& call, Reply& reply) override {
-    const std::string_view command = call.command;
-    if (command != "new" && command != "from_bytes" && command != "from_path" && command != "rgba" &&
-        command != "size") {
-      return false;
-    }
-    run(call, reply);
-    return true;
-  }
+  bool handle(const ServiceCall& call, Reply& reply) override { return run_command(kCommands, call, reply); }
 };
 
 }  // namespace

@@ -1,19 +1,20 @@
 #include "shell/services/menu_service.h"
 
 #include <algorithm>
-#include <map>
 
 #include "shell/menu/menu_args.h"
 #include "shell/services/image_service.h"
 #include "shell/runtime/shell_state.h"
 #include "web/events/channel_argument.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 #include "web/bridge/command_args.h"
 
 namespace nuvri {
 namespace {
 
 using Node = std::shared_ptr<MenuNode>;
-using Result = std::expected<nlohmann::json, std::string>;
+using Result = CommandResult;
 
 std::string not_found(ResourceId rid) { return "no menu or menu item has the resource id " + std::to_string(rid); }
 
@@ -36,10 +37,9 @@ std::expected<Node, std::string> find_node(const ServiceCall& call, ResourceId r
 
 // The node a command is about: arguments `rid` and, when sent, `kind`.
 std::expected<Node, std::string> target(const ServiceCall& call) {
-  const BridgeBody& body = call.call.body;
-  auto rid = read_arg<ResourceId>(call.command, "rid", body);
+  auto rid = arg<ResourceId>(call, "rid");
   if (!rid) return std::unexpected(std::move(rid.error()));
-  auto kind_text = read_optional_arg<std::string>(call.command, "kind", body);
+  auto kind_text = optional_arg<std::string>(call, "kind");
   if (!kind_text) return std::unexpected(std::move(kind_text.error()));
   std::optional<MenuKind> kind;
   if (*kind_text) {
@@ -98,81 +98,133 @@ AboutOptions application_about(const ServiceCall& call) {
   return about_options(context.package, context.settings.bundle);
 }
 
-Result make_node(const ServiceCall& call) {
-  const BridgeBody& body = call.call.body;
-  const std::string_view command = call.command;
-  auto kind_text = read_arg<std::string>(command, "kind", body);
+// The `options` of a new menu or item, read under the command's name.
+class NodeOptions {
+ public:
+  NodeOptions(std::string_view command, nlohmann::json json) : command_(command), body_(std::move(json)) {}
+
+  std::string_view command() const { return command_; }
+  // Whether the key is there with a value other than null.
+  bool present(const char* key) const { return json().contains(key) && !json()[key].is_null(); }
+  const nlohmann::json& operator[](const char* key) const { return json()[key]; }
+  template <typename T>
+  std::expected<std::optional<T>, std::string> optional(std::string_view key) const {
+    return read_optional_arg<T>(command_, key, body_);
+  }
+  template <typename T>
+  std::expected<T, std::string> required(std::string_view key) const {
+    return read_arg<T>(command_, key, body_);
+  }
+
+ private:
+  const nlohmann::json& json() const { return std::get<nlohmann::json>(body_); }
+
+  std::string_view command_;
+  BridgeBody body_;
+};
+
+// What `new` is asked to make: the kind, its options, and the channel that
+// hears of its activations.
+struct NewNodeRequest {
+  MenuKind kind;
+  NodeOptions options;
+  std::optional<ChannelId> handler;
+};
+
+std::expected<NewNodeRequest, std::string> read_new_node_request(const ServiceCall& call) {
+  auto kind_text = arg<std::string>(call, "kind");
   if (!kind_text) return std::unexpected(std::move(kind_text.error()));
   const auto kind = kind_from_name(*kind_text);
   if (!kind) return std::unexpected("unknown menu item kind `" + *kind_text + "`");
-  auto options_object = read_optional_arg<nlohmann::json::object_t>(command, "options", body);
-  if (!options_object) return std::unexpected(std::move(options_object.error()));
-  auto handler = read_optional_arg<ChannelId>(command, "handler", body);
+  auto options = optional_arg<nlohmann::json::object_t>(call, "options");
+  if (!options) return std::unexpected(std::move(options.error()));
+  auto handler = optional_arg<ChannelId>(call, "handler");
   if (!handler) return std::unexpected(std::move(handler.error()));
+  nlohmann::json options_json = *options ? nlohmann::json(std::move(**options)) : nlohmann::json::object();
+  return NewNodeRequest{*kind, NodeOptions(call.command, std::move(options_json)), *handler};
+}
 
-  const nlohmann::json options_json = *options_object ? nlohmann::json(**options_object) : nlohmann::json::object();
-  const BridgeBody options{options_json};
-  const auto present = [&options_json](const char* key) {
-    return options_json.contains(key) && !options_json[key].is_null();
-  };
-
-  auto id = read_optional_arg<std::string>(command, "id", options);
-  if (!id) return std::unexpected(std::move(id.error()));
-  auto node = std::make_shared<MenuNode>(*kind, *id ? **id : next_menu_id());
-
-  if (*kind == MenuKind::predefined) {
-    if (!present("item")) return std::unexpected(missing_key_error(command, "item"));
-    auto predefined = read_predefined_kind(options_json["item"]);
-    if (!predefined) return std::unexpected(std::move(predefined.error()));
-    node->separator = predefined->separator;
-    node->action = predefined->action;
-    if (!predefined->separator) {
-      MenuIdSource no_id = [] { return std::string(); };
-      const MenuEntry standard = standard_item(predefined->action, platform::application_name(), no_id);
-      node->text = standard.text;
-      node->accelerator = standard.accelerator;
-    }
-    if (predefined->action == MenuAction::about) {
-      auto about = predefined->about_metadata
-                       ? read_about_metadata(command, *predefined->about_metadata, application_about(call))
-                       : std::expected<AboutOptions, std::string>(application_about(call));
-      if (!about) return std::unexpected(std::move(about.error()));
-      node->about = std::move(*about);
-    }
+// A predefined item takes the standard item's text and accelerator, and the
+// About item its panel's options.
+std::expected<void, std::string> apply_predefined(const ServiceCall& call, const NodeOptions& options,
+                                                  MenuNode& node) {
+  if (!options.present("item")) return std::unexpected(missing_key_error(options.command(), "item"));
+  auto predefined = read_predefined_kind(options["item"]);
+  if (!predefined) return std::unexpected(std::move(predefined.error()));
+  node.separator = predefined->separator;
+  node.action = predefined->action;
+  if (!predefined->separator) {
+    MenuIdSource no_id = [] { return std::string(); };
+    const MenuEntry standard = standard_item(predefined->action, platform::application_name(), no_id);
+    node.text = standard.text;
+    node.accelerator = standard.accelerator;
   }
+  if (predefined->action == MenuAction::about) {
+    auto about = predefined->about_metadata
+                     ? read_about_metadata(options.command(), *predefined->about_metadata, application_about(call))
+                     : std::expected<AboutOptions, std::string>(application_about(call));
+    if (!about) return std::unexpected(std::move(about.error()));
+    node.about = std::move(*about);
+  }
+  return {};
+}
 
-  auto text = read_optional_arg<std::string>(command, "text", options);
+// Text, enabled and checked state, accelerator: what any item may set.
+std::expected<void, std::string> apply_item_options(const NodeOptions& options, MenuNode& node) {
+  auto text = options.optional<std::string>("text");
   if (!text) return std::unexpected(std::move(text.error()));
-  if (*text) node->text = std::move(**text);
-  auto enabled = read_optional_arg<bool>(command, "enabled", options);
+  if (*text) node.text = std::move(**text);
+  auto enabled = options.optional<bool>("enabled");
   if (!enabled) return std::unexpected(std::move(enabled.error()));
-  node->enabled = enabled->value_or(true);
-  auto checked = read_optional_arg<bool>(command, "checked", options);
+  node.enabled = enabled->value_or(true);
+  auto checked = options.optional<bool>("checked");
   if (!checked) return std::unexpected(std::move(checked.error()));
-  node->checked = *kind == MenuKind::check && checked->value_or(false);
-  if (present("accelerator")) {
-    auto accelerator = read_accelerator(options_json["accelerator"]);
+  node.checked = node.kind == MenuKind::check && checked->value_or(false);
+  if (options.present("accelerator")) {
+    auto accelerator = read_accelerator(options["accelerator"]);
     if (!accelerator) return std::unexpected(std::move(accelerator.error()));
-    node->accelerator = std::move(*accelerator);
+    node.accelerator = std::move(*accelerator);
   }
-  if (*kind == MenuKind::icon && present("icon")) {
-    auto icon = read_icon(call, options_json["icon"]);
-    if (!icon) return std::unexpected(std::move(icon.error()));
-    node->icon = std::move(*icon);
+  return {};
+}
+
+std::expected<void, std::string> apply_icon(const ServiceCall& call, const NodeOptions& options, MenuNode& node) {
+  if (node.kind != MenuKind::icon || !options.present("icon")) return {};
+  auto icon = read_icon(call, options["icon"]);
+  if (!icon) return std::unexpected(std::move(icon.error()));
+  node.icon = std::move(*icon);
+  return {};
+}
+
+// The items a new menu or submenu starts with.
+std::expected<std::vector<Node>, std::string> initial_items(const ServiceCall& call, const NodeOptions& options,
+                                                            const MenuNode& node) {
+  if (!node.holds_items() || !options.present("items")) return std::vector<Node>{};
+  auto list = options.required<std::vector<nlohmann::json>>("items");
+  if (!list) return std::unexpected(std::move(list.error()));
+  return read_items(call, nlohmann::json(*list));
+}
+
+Result make_node(const ServiceCall& call) {
+  auto request = read_new_node_request(call);
+  if (!request) return std::unexpected(std::move(request.error()));
+  const NodeOptions& options = request->options;
+  auto id = options.optional<std::string>("id");
+  if (!id) return std::unexpected(std::move(id.error()));
+  auto node = std::make_shared<MenuNode>(request->kind, *id ? **id : next_menu_id());
+
+  if (node->kind == MenuKind::predefined) {
+    if (auto done = apply_predefined(call, options, *node); !done) return std::unexpected(std::move(done.error()));
   }
-  std::vector<Node> items;
-  if (node->holds_items() && present("items")) {
-    auto list = read_arg<std::vector<nlohmann::json>>(command, "items", options);
-    if (!list) return std::unexpected(std::move(list.error()));
-    auto found = read_items(call, nlohmann::json(*list));
-    if (!found) return std::unexpected(std::move(found.error()));
-    items = std::move(*found);
-  }
-  if (*handler) node->channel.emplace(call.shell, call.webview_label, **handler, call.call.document);
+  if (auto done = apply_item_options(options, *node); !done) return std::unexpected(std::move(done.error()));
+  if (auto done = apply_icon(call, options, *node); !done) return std::unexpected(std::move(done.error()));
+  auto items = initial_items(call, options, *node);
+  if (!items) return std::unexpected(std::move(items.error()));
+  if (request->handler) node->channel.emplace(call.shell, call.webview_label, *request->handler, call.call.document);
 
   MenuRegistry& menus = call.shell.menus();
   std::scoped_lock lock(menus.mutex());
-  node->items = std::move(items);
+  node->items = std::move(*items);
   menus.adopt(node);
   return nlohmann::json::array({node->rid, node->id});
 }
@@ -182,13 +234,13 @@ enum class Placement { append, prepend, insert };
 Result add_items(const ServiceCall& call, Placement placement) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto list = read_arg<std::vector<nlohmann::json>>(call.command, "items", call.call.body);
+  auto list = arg<std::vector<nlohmann::json>>(call, "items");
   if (!list) return std::unexpected(std::move(list.error()));
   auto items = read_items(call, nlohmann::json(*list));
   if (!items) return std::unexpected(std::move(items.error()));
   std::size_t position = 0;
   if (placement == Placement::insert) {
-    auto at = read_arg<std::size_t>(call.command, "position", call.call.body);
+    auto at = arg<std::size_t>(call, "position");
     if (!at) return std::unexpected(std::move(at.error()));
     position = *at;
   }
@@ -213,7 +265,7 @@ Result add_items(const ServiceCall& call, Placement placement) {
 Result remove_item(const ServiceCall& call) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto value = read_arg<nlohmann::json>(call.command, "item", call.call.body);
+  auto value = arg<nlohmann::json>(call, "item");
   if (!value) return std::unexpected(std::move(value.error()));
   auto reference = read_item_reference(*value);
   if (!reference) return std::unexpected(std::move(reference.error()));
@@ -233,7 +285,7 @@ Result remove_item(const ServiceCall& call) {
 Result remove_item_at(const ServiceCall& call) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto position = read_arg<std::size_t>(call.command, "position", call.call.body);
+  auto position = arg<std::size_t>(call, "position");
   if (!position) return std::unexpected(std::move(position.error()));
   nlohmann::json removed;
   {
@@ -266,7 +318,7 @@ Result list_items(const ServiceCall& call) {
 Result get_item(const ServiceCall& call) {
   auto menu = menu_target(call);
   if (!menu) return std::unexpected(std::move(menu.error()));
-  auto id = read_arg<std::string>(call.command, "id", call.call.body);
+  auto id = arg<std::string>(call, "id");
   if (!id) return std::unexpected(std::move(id.error()));
   MenuRegistry& menus = call.shell.menus();
   std::scoped_lock lock(menus.mutex());
@@ -286,7 +338,7 @@ Result text(const ServiceCall& call) {
 Result set_text(const ServiceCall& call) {
   auto node = item_target(call, "text");
   if (!node) return std::unexpected(std::move(node.error()));
-  auto value = read_arg<std::string>(call.command, "text", call.call.body);
+  auto value = arg<std::string>(call, "text");
   if (!value) return std::unexpected(std::move(value.error()));
   {
     std::scoped_lock lock(call.shell.menus().mutex());
@@ -306,7 +358,7 @@ Result is_enabled(const ServiceCall& call) {
 Result set_enabled(const ServiceCall& call) {
   auto node = item_target(call, "enabled state");
   if (!node) return std::unexpected(std::move(node.error()));
-  auto value = read_arg<bool>(call.command, "enabled", call.call.body);
+  auto value = arg<bool>(call, "enabled");
   if (!value) return std::unexpected(std::move(value.error()));
   {
     std::scoped_lock lock(call.shell.menus().mutex());
@@ -332,7 +384,7 @@ Result is_checked(const ServiceCall& call) {
 Result set_checked(const ServiceCall& call) {
   auto node = check_target(call);
   if (!node) return std::unexpected(std::move(node.error()));
-  auto value = read_arg<bool>(call.command, "checked", call.call.body);
+  auto value = arg<bool>(call, "checked");
   if (!value) return std::unexpected(std::move(value.error()));
   {
     std::scoped_lock lock(call.shell.menus().mutex());
@@ -349,7 +401,7 @@ Result set_accelerator(const ServiceCall& call) {
   if (kind != MenuKind::item && kind != MenuKind::check && kind != MenuKind::icon) {
     return std::unexpected(lacks(kind, "accelerator"));
   }
-  auto value = read_arg<nlohmann::json>(call.command, "accelerator", call.call.body);
+  auto value = arg<nlohmann::json>(call, "accelerator");
   if (!value) return std::unexpected(std::move(value.error()));
   auto accelerator = read_accelerator(*value);
   if (!accelerator) return std::unexpected(std::move(accelerator.error()));
@@ -365,7 +417,7 @@ Result set_icon(const ServiceCall& call) {
   auto node = target(call);
   if (!node) return std::unexpected(std::move(node.error()));
   if ((*node)->kind != MenuKind::icon) return std::unexpected(lacks((*node)->kind, "icon"));
-  auto value = read_optional_arg<nlohmann::json>(call.command, "icon", call.call.body);
+  auto value = optional_arg<nlohmann::json>(call, "icon");
   if (!value) return std::unexpected(std::move(value.error()));
   auto icon = read_icon(call, value->value_or(nullptr));
   if (!icon) return std::unexpected(std::move(icon.error()));
@@ -399,10 +451,10 @@ struct TargetWindow {
 };
 
 std::expected<TargetWindow, std::string> target_window(const ServiceCall& call) {
-  auto label = read_optional_arg<std::string>(call.command, "window", call.call.body);
+  auto label = optional_arg<std::string>(call, "window");
   if (!label) return std::unexpected(std::move(label.error()));
-  std::string chosen = label->value_or(std::string(call.webview_label));
-  platform::Window* window = call.shell.find_window(chosen);
+  std::string chosen = label->value_or(std::string(WindowRegistry::window_label_of(call.webview_label)));
+  platform::Window* window = call.shell.windows().find(chosen);
   if (!window) return std::unexpected("window " + chosen + " not found");
   return TargetWindow{std::move(chosen), window};
 }
@@ -450,7 +502,7 @@ Result popup(const ServiceCall& call) {
   auto target = target_window(call);
   if (!target) return std::unexpected(std::move(target.error()));
   platform::Window* window = target->window;
-  auto at = read_optional_arg<nlohmann::json>(call.command, "at", call.call.body);
+  auto at = optional_arg<nlohmann::json>(call, "at");
   if (!at) return std::unexpected(std::move(at.error()));
   std::optional<platform::LogicalPosition> position;
   if (*at) {
@@ -464,49 +516,42 @@ Result popup(const ServiceCall& call) {
   return nullptr;
 }
 
-using Command = Result (*)(const ServiceCall&);
-
-const std::map<std::string_view, Command>& commands() {
-  static const std::map<std::string_view, Command> table{
-      {"new", make_node},
-      {"append", [](const ServiceCall& call) { return add_items(call, Placement::append); }},
-      {"prepend", [](const ServiceCall& call) { return add_items(call, Placement::prepend); }},
-      {"insert", [](const ServiceCall& call) { return add_items(call, Placement::insert); }},
-      {"remove", remove_item},
-      {"remove_at", remove_item_at},
-      {"items", list_items},
-      {"get", get_item},
-      {"text", text},
-      {"set_text", set_text},
-      {"is_enabled", is_enabled},
-      {"set_enabled", set_enabled},
-      {"is_checked", is_checked},
-      {"set_checked", set_checked},
-      {"set_accelerator", set_accelerator},
-      {"set_icon", set_icon},
-      {"set_as_app_menu", set_as_app_menu},
-      {"set_as_window_menu", set_as_window_menu},
-      {"set_as_help_menu_for_nsapp", set_as_system_submenu},
-      {"set_as_windows_menu_for_nsapp", set_as_system_submenu},
-      {"create_default", create_default},
-      {"popup", popup},
-  };
-  return table;
+template <Placement Where>
+Result placed(const ServiceCall& call) {
+  return add_items(call, Where);
 }
+
+constexpr NamedCommand<CommandHandler> kCommands[] = {
+    {"new", answer_now<make_node>},
+    {"append", answer_now<placed<Placement::append>>},
+    {"prepend", answer_now<placed<Placement::prepend>>},
+    {"insert", answer_now<placed<Placement::insert>>},
+    {"remove", answer_now<remove_item>},
+    {"remove_at", answer_now<remove_item_at>},
+    {"items", answer_now<list_items>},
+    {"get", answer_now<get_item>},
+    {"text", answer_now<text>},
+    {"set_text", answer_now<set_text>},
+    {"is_enabled", answer_now<is_enabled>},
+    {"set_enabled", answer_now<set_enabled>},
+    {"is_checked", answer_now<is_checked>},
+    {"set_checked", answer_now<set_checked>},
+    {"set_accelerator", answer_now<set_accelerator>},
+    {"set_icon", answer_now<set_icon>},
+    {"set_as_app_menu", answer_now<set_as_app_menu>},
+    {"set_as_window_menu", answer_now<set_as_window_menu>},
+    {"set_as_help_menu_for_nsapp", answer_now<set_as_system_submenu>},
+    {"set_as_windows_menu_for_nsapp", answer_now<set_as_system_submenu>},
+    {"create_default", answer_now<create_default>},
+    {"popup", answer_now<popup>},
+};
 
 // Menus are toolkit objects: every command runs on the main thread, where
 // page calls arrive, and answers at once.
 class MenuService final : public Service {
  public:
   std::string_view name() const override { return "menu"; }
-
-  bool handle(const ServiceCall& call, Reply& reply) override {
-    const auto found = commands().find(call.command);
-    if (found == commands().end()) return false;
-    Result result = found->second(call);
-    reply(result ? BridgeReply::ok(*result) : BridgeReply::error(std::move(result.error())));
-    return true;
-  }
+  bool handle(const ServiceCall& call, Reply& reply) override { return run_command(kCommands, call, reply); }
 };
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include "platform/paths.h"
 #include "shell/runtime/reply_on_task_pool.h"
 #include "shell/runtime/shell_state.h"
-#include "web/bridge/command_args.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 #include "web/opener/opener_link_click.h"
 #include "web/opener/opener_scope.h"
 #include "web/opener/opener_targets.h"
@@ -53,23 +54,26 @@ class OpenerService final : public Service {
   // open comes from the access tables, read anew by every command.
 
   bool handle(const ServiceCall& call, Reply& reply) override {
-    if (call.command == "open_url") {
-      open(call, reply, "url", platform::LaunchTargetKind::url, authorize_open_url);
-    } else if (call.command == "open_path") {
-      open(call, reply, "path", platform::LaunchTargetKind::path, authorize_open_path);
-    } else if (call.command == "reveal_item_in_dir") {
-      reveal(call, reply);
-    } else {
-      return false;
-    }
+    const Command* command = find_command(kCommands, call.command);
+    if (!command) return false;
+    (this->**command)(call, reply);
     return true;
   }
 
  private:
+  using Command = void (OpenerService::*)(const ServiceCall&, Reply&) const;
+
+  void open_url(const ServiceCall& call, Reply& reply) const {
+    open(call, reply, "url", platform::LaunchTargetKind::url, authorize_open_url);
+  }
+  void open_path(const ServiceCall& call, Reply& reply) const {
+    open(call, reply, "path", platform::LaunchTargetKind::path, authorize_open_path);
+  }
+
   void open(const ServiceCall& call, Reply& reply, std::string_view key, platform::LaunchTargetKind kind,
             Authorize authorize) const {
-    auto target = read_arg<std::string>(call.command, key, call.call.body);
-    auto with = read_optional_arg<std::string>(call.command, "with", call.call.body);
+    auto target = arg<std::string>(call, key);
+    auto with = optional_arg<std::string>(call, "with");
     if (!target || !with) {
       reply(BridgeReply::error(!target ? target.error() : with.error()));
       return;
@@ -86,8 +90,8 @@ class OpenerService final : public Service {
                        });
   }
 
-  static void reveal(const ServiceCall& call, Reply& reply) {
-    auto paths = read_arg<std::vector<std::string>>(call.command, "paths", call.call.body);
+  void reveal(const ServiceCall& call, Reply& reply) const {
+    auto paths = arg<std::vector<std::string>>(call, "paths");
     if (!paths) {
       reply(BridgeReply::error(paths.error()));
       return;
@@ -99,6 +103,12 @@ class OpenerService final : public Service {
       return reply_of(platform::reveal_in_file_manager(*canonical));
     });
   }
+
+  static constexpr NamedCommand<Command> kCommands[] = {
+      {"open_url", &OpenerService::open_url},
+      {"open_path", &OpenerService::open_path},
+      {"reveal_item_in_dir", &OpenerService::reveal},
+  };
 
   bool intercept_link_clicks_;
   PathVariableResolver resolver_ = make_path_variable_resolver(home_directory, temp_directory);

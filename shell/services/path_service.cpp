@@ -7,7 +7,8 @@
 #include "platform/paths.h"
 #include "shell/services/path_operations.h"
 #include "shell/runtime/shell_state.h"
-#include "web/bridge/command_args.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 #include "web/scripts/page_scripts.h"
 
 namespace nuvri {
@@ -50,19 +51,15 @@ constexpr std::array<BaseDirectory, 23> kBaseDirectories{{
     {23, "template", SystemDirectory::template_files, false},
 }};
 
-template <typename T>
-std::expected<T, std::string> arg(const ServiceCall& call, std::string_view key) {
-  return read_arg<T>(call.command, key, call.call.body);
+CommandResult path_result(std::expected<std::string, std::string> path) {
+  if (!path) return std::unexpected(std::move(path.error()));
+  return std::move(*path);
 }
 
-BridgeReply answer(const std::expected<std::string, std::string>& path) {
-  return path ? BridgeReply::ok(*path) : BridgeReply::error(path.error());
-}
-
-std::expected<std::string, std::string> resolve_directory(const ServiceCall& call) {
+CommandResult resolve_directory(const ServiceCall& call) {
   auto number = arg<std::uint16_t>(call, "directory");
   if (!number) return std::unexpected(number.error());
-  auto path = read_optional_arg<std::string>(call.command, "path", call.call.body);
+  auto path = optional_arg<std::string>(call, "path");
   if (!path) return std::unexpected(path.error());
 
   const BaseDirectory* base = nullptr;
@@ -84,7 +81,7 @@ std::expected<std::string, std::string> resolve_directory(const ServiceCall& cal
   return paths::join(parts);
 }
 
-std::expected<std::string, std::string> resolve(const ServiceCall& call) {
+CommandResult resolve(const ServiceCall& call) {
   auto parts = arg<std::vector<std::string>>(call, "paths");
   if (!parts) return std::unexpected(parts.error());
   std::error_code error;
@@ -93,44 +90,47 @@ std::expected<std::string, std::string> resolve(const ServiceCall& call) {
   return paths::resolve(cwd.string(), *parts);
 }
 
-// The operations on one path argument.
-std::optional<BridgeReply> single_path_command(const ServiceCall& call) {
-  const std::string_view command = call.command;
-  if (command != "basename" && command != "dirname" && command != "extname" && command != "normalize" &&
-      command != "is_absolute") {
-    return std::nullopt;
-  }
-  auto path = arg<std::string>(call, "path");
-  if (!path) return BridgeReply::error(path.error());
-  if (command == "dirname") return answer(paths::dirname(*path));
-  if (command == "extname") return answer(paths::extname(*path));
-  if (command == "normalize") return BridgeReply::ok(paths::normalize(*path));
-  if (command == "is_absolute") return BridgeReply::ok(paths::is_absolute(*path));
-  auto suffix = read_optional_arg<std::string>(call.command, "ext", call.call.body);
-  if (!suffix) return BridgeReply::error(suffix.error());
-  return answer(paths::basename(*path, *suffix ? std::optional<std::string_view>(**suffix) : std::nullopt));
+CommandResult join(const ServiceCall& call) {
+  auto parts = arg<std::vector<std::string>>(call, "paths");
+  if (!parts) return std::unexpected(parts.error());
+  return paths::join(*parts);
 }
+
+// The operations on one path argument: `Op` gets the argument `path`.
+template <CommandResult (*Op)(const ServiceCall&, const std::string&)>
+CommandResult on_path(const ServiceCall& call) {
+  auto path = arg<std::string>(call, "path");
+  if (!path) return std::unexpected(path.error());
+  return Op(call, *path);
+}
+
+CommandResult basename(const ServiceCall& call, const std::string& path) {
+  auto suffix = optional_arg<std::string>(call, "ext");
+  if (!suffix) return std::unexpected(suffix.error());
+  return path_result(paths::basename(path, *suffix ? std::optional<std::string_view>(**suffix) : std::nullopt));
+}
+
+CommandResult dirname(const ServiceCall&, const std::string& path) { return path_result(paths::dirname(path)); }
+CommandResult extname(const ServiceCall&, const std::string& path) { return path_result(paths::extname(path)); }
+CommandResult normalize(const ServiceCall&, const std::string& path) { return paths::normalize(path); }
+CommandResult is_absolute(const ServiceCall&, const std::string& path) { return paths::is_absolute(path); }
+
+constexpr NamedCommand<CommandHandler> kCommands[] = {
+    {"resolve_directory", answer_now<resolve_directory>},
+    {"resolve", answer_now<resolve>},
+    {"join", answer_now<join>},
+    {"basename", answer_now<on_path<basename>>},
+    {"dirname", answer_now<on_path<dirname>>},
+    {"extname", answer_now<on_path<extname>>},
+    {"normalize", answer_now<on_path<normalize>>},
+    {"is_absolute", answer_now<on_path<is_absolute>>},
+};
 
 class PathService final : public Service {
  public:
   std::string_view name() const override { return "path"; }
   std::optional<std::string> page_script() const override { return std::string(path_constants_script()); }
-
-  bool handle(const ServiceCall& call, Reply& reply) override {
-    if (call.command == "resolve_directory") {
-      reply(answer(resolve_directory(call)));
-    } else if (call.command == "resolve") {
-      reply(answer(resolve(call)));
-    } else if (call.command == "join") {
-      auto parts = arg<std::vector<std::string>>(call, "paths");
-      reply(parts ? BridgeReply::ok(paths::join(*parts)) : BridgeReply::error(parts.error()));
-    } else if (auto single = single_path_command(call)) {
-      reply(std::move(*single));
-    } else {
-      return false;
-    }
-    return true;
-  }
+  bool handle(const ServiceCall& call, Reply& reply) override { return run_command(kCommands, call, reply); }
 };
 
 }  // namespace

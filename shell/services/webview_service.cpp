@@ -5,20 +5,19 @@
 #include "print_js.h"
 #include "shell/services/window_service.h"
 #include "shell/runtime/shell_state.h"
-#include "web/bridge/command_args.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 #include "web/scripts/script_text.h"
 
 namespace nuvri {
 namespace {
 
-using Result = std::expected<nlohmann::json, std::string>;
-
-// The web view named by `label`, else the calling one; each window holds one
-// web view, under the window's own label.
+// The window of the web view named by `label`, else of the calling one.
 std::expected<platform::Window*, std::string> window_of_webview(const ServiceCall& call) {
-  auto label = read_optional_arg<std::string>(call.command, "label", call.call.body);
+  auto label = optional_arg<std::string>(call, "label");
   if (!label) return std::unexpected(std::move(label.error()));
-  platform::Window* window = call.shell.find_window(label->value_or(std::string(call.webview_label)));
+  const std::string webview_label = label->value_or(std::string(call.webview_label));
+  platform::Window* window = call.shell.windows().find(WindowRegistry::window_label_of(webview_label));
   if (!window) return std::unexpected(std::string("webview not found"));
   return window;
 }
@@ -31,27 +30,42 @@ bool devtools_enabled(const ShellState& shell, std::string_view label) {
   return false;
 }
 
-Result all_webviews(const ServiceCall& call) {
+CommandResult all_webviews(const ServiceCall& call) {
   nlohmann::json list = nlohmann::json::array();
-  for (const std::string& label : call.shell.window_labels()) {
-    platform::Window* window = call.shell.find_window(label);
+  const WindowRegistry& windows = call.shell.windows();
+  for (const std::string& label : windows.labels()) {
+    platform::Window* window = windows.find(label);
     if (!window) continue;
     list.push_back({{"label", window->webview().label()}, {"windowLabel", label}});
   }
   return list;
 }
 
-Result run(const ServiceCall& call) {
-  if (call.command == "get_all_webviews") return all_webviews(call);
+CommandResult webview_position(const ServiceCall& call) {
   auto window = window_of_webview(call);
   if (!window) return std::unexpected(std::move(window.error()));
-  platform::WebView& webview = (*window)->webview();
-  if (call.command == "webview_position") return physical_position_json(webview.position());
-  if (call.command == "webview_size") return physical_size_json(webview.size());
-  // internal_toggle_devtools
+  return physical_position_json((*window)->webview().position());
+}
+
+CommandResult webview_size(const ServiceCall& call) {
+  auto window = window_of_webview(call);
+  if (!window) return std::unexpected(std::move(window.error()));
+  return physical_size_json((*window)->webview().size());
+}
+
+CommandResult toggle_devtools(const ServiceCall& call) {
+  auto window = window_of_webview(call);
+  if (!window) return std::unexpected(std::move(window.error()));
   if (devtools_enabled(call.shell, (*window)->label())) (*window)->toggle_devtools();
   return nlohmann::json();
 }
+
+constexpr NamedCommand<CommandHandler> kCommands[] = {
+    {"get_all_webviews", answer_now<all_webviews>},
+    {"webview_position", answer_now<webview_position>},
+    {"webview_size", answer_now<webview_size>},
+    {"internal_toggle_devtools", answer_now<toggle_devtools>},
+};
 
 class WebviewService final : public Service {
  public:
@@ -61,15 +75,7 @@ class WebviewService final : public Service {
     return std::string(embedded_text(embedded::print_js));
   }
 
-  bool handle(const ServiceCall& call, Reply& reply) override {
-    if (call.command != "get_all_webviews" && call.command != "webview_position" && call.command != "webview_size" &&
-        call.command != "internal_toggle_devtools") {
-      return false;
-    }
-    Result result = run(call);
-    reply(result ? BridgeReply::ok(*result) : BridgeReply::error(result.error()));
-    return true;
-  }
+  bool handle(const ServiceCall& call, Reply& reply) override { return run_command(kCommands, call, reply); }
 };
 
 }  // namespace

@@ -2,54 +2,45 @@
 
 #include <cstdint>
 #include <expected>
-#include <functional>
-#include <map>
 
 #include "drag_region_js.h"
 #include "shell/runtime/shell_state.h"
-#include "web/bridge/command_args.h"
+#include "shell/services/service_args.h"
+#include "shell/services/service_commands.h"
 #include "web/scripts/script_text.h"
 
 namespace nuvri {
 namespace {
 
-using Result = std::expected<nlohmann::json, std::string>;
-
 constexpr std::string_view kWindowNotFound = "window not found";
 
-// Everything a command may need: the window the call is about is looked up
-// only by the commands that are about one.
-struct Query {
-  const ServiceCall& call;
-
-  // The window named by the `label` argument, else the one holding the
-  // calling web view (one web view per window: it carries the window's label).
-  std::expected<platform::Window*, std::string> window() const {
-    auto label = read_optional_arg<std::string>(call.command, "label", call.call.body);
-    if (!label) return std::unexpected(std::move(label.error()));
-    platform::Window* found = call.shell.find_window(label->value_or(std::string(call.webview_label)));
-    if (!found) return std::unexpected(std::string(kWindowNotFound));
-    return found;
-  }
-};
-
-using Command = std::function<Result(const Query&)>;
-
-// A command that reads one thing from the window the call is about.
-template <typename Read>
-Command about_window(Read read) {
-  return [read](const Query& query) -> Result {
-    auto window = query.window();
-    if (!window) return std::unexpected(std::move(window.error()));
-    return nlohmann::json(read(**window));
-  };
+// The window named by the `label` argument, else the one holding the calling
+// web view.
+std::expected<platform::Window*, std::string> target_window(const ServiceCall& call) {
+  auto label = optional_arg<std::string>(call, "label");
+  if (!label) return std::unexpected(std::move(label.error()));
+  std::string_view wanted = WindowRegistry::window_label_of(call.webview_label);
+  if (*label) wanted = **label;
+  platform::Window* found = call.shell.windows().find(wanted);
+  if (!found) return std::unexpected(std::string(kWindowNotFound));
+  return found;
 }
 
-Result monitor_from_point(const Query& query) {
-  const ServiceCall& call = query.call;
-  auto x = read_arg<double>(call.command, "x", call.call.body);
+using platform::Window;
+using WindowRead = nlohmann::json (*)(const Window&);
+
+// A command that reads one thing from the window the call is about.
+template <WindowRead Read>
+CommandResult about_window(const ServiceCall& call) {
+  auto window = target_window(call);
+  if (!window) return std::unexpected(std::move(window.error()));
+  return Read(**window);
+}
+
+CommandResult monitor_from_point(const ServiceCall& call) {
+  auto x = arg<double>(call, "x");
   if (!x) return std::unexpected(std::move(x.error()));
-  auto y = read_arg<double>(call.command, "y", call.call.body);
+  auto y = arg<double>(call, "y");
   if (!y) return std::unexpected(std::move(y.error()));
   for (const platform::Monitor& monitor : call.shell.desktop().monitors()) {
     const double left = monitor.position.x;
@@ -61,60 +52,64 @@ Result monitor_from_point(const Query& query) {
   return nlohmann::json();
 }
 
-Result toggle_maximize(const Query& query) {
-  auto window = query.window();
+CommandResult toggle_maximize(const ServiceCall& call) {
+  auto window = target_window(call);
   if (!window) return std::unexpected(std::move(window.error()));
   // As the title bar's own double click: only a window that may be maximised.
   if ((*window)->is_resizable() && (*window)->is_maximizable()) (*window)->toggle_maximize();
   return nlohmann::json();
 }
 
-const std::map<std::string_view, Command, std::less<>>& commands() {
-  using platform::Window;
-  static const std::map<std::string_view, Command, std::less<>> table = {
-      {"title", about_window([](const Window& w) { return w.title(); })},
-      {"inner_size", about_window([](const Window& w) { return physical_size_json(w.inner_size()); })},
-      {"outer_size", about_window([](const Window& w) { return physical_size_json(w.outer_size()); })},
-      {"inner_position", about_window([](const Window& w) { return physical_position_json(w.inner_position()); })},
-      {"outer_position", about_window([](const Window& w) { return physical_position_json(w.outer_position()); })},
-      {"scale_factor", about_window([](const Window& w) { return w.scale_factor(); })},
-      {"theme", about_window([](const Window& w) { return theme_name(w.theme()); })},
-      {"is_fullscreen", about_window([](const Window& w) { return w.is_fullscreen(); })},
-      {"is_minimized", about_window([](const Window& w) { return w.is_minimized(); })},
-      {"is_maximized", about_window([](const Window& w) { return w.is_maximized(); })},
-      {"is_focused", about_window([](const Window& w) { return w.is_focused(); })},
-      {"is_decorated", about_window([](const Window& w) { return w.is_decorated(); })},
-      {"is_resizable", about_window([](const Window& w) { return w.is_resizable(); })},
-      {"is_maximizable", about_window([](const Window& w) { return w.is_maximizable(); })},
-      {"is_minimizable", about_window([](const Window& w) { return w.is_minimizable(); })},
-      {"is_closable", about_window([](const Window& w) { return w.is_closable(); })},
-      {"is_visible", about_window([](const Window& w) { return w.is_visible(); })},
-      {"is_enabled", about_window([](const Window& w) { return w.is_enabled(); })},
-      {"is_always_on_top", about_window([](const Window& w) { return w.is_always_on_top(); })},
-      {"current_monitor", about_window([](const Window& w) { return monitor_json(w.current_monitor()); })},
-      // Names of the mobile systems' activities and scenes; a desktop window has neither.
-      {"activity_name", about_window([](const Window&) { return nlohmann::json(); })},
-      {"scene_identifier", about_window([](const Window&) { return nlohmann::json(); })},
-      {"internal_toggle_maximize", toggle_maximize},
-      {"monitor_from_point", monitor_from_point},
-      {"primary_monitor",
-       [](const Query& query) -> Result { return monitor_json(query.call.shell.desktop().primary_monitor()); }},
-      {"available_monitors",
-       [](const Query& query) -> Result {
-         nlohmann::json list = nlohmann::json::array();
-         for (const platform::Monitor& monitor : query.call.shell.desktop().monitors()) {
-           list.push_back(monitor_json(monitor));
-         }
-         return list;
-       }},
-      {"cursor_position",
-       [](const Query& query) -> Result {
-         return physical_position_json(query.call.shell.desktop().cursor_position());
-       }},
-      {"get_all_windows", [](const Query& query) -> Result { return query.call.shell.window_labels(); }},
-  };
-  return table;
+CommandResult primary_monitor(const ServiceCall& call) { return monitor_json(call.shell.desktop().primary_monitor()); }
+
+CommandResult available_monitors(const ServiceCall& call) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const platform::Monitor& monitor : call.shell.desktop().monitors()) list.push_back(monitor_json(monitor));
+  return list;
 }
+
+CommandResult cursor_position(const ServiceCall& call) {
+  return physical_position_json(call.shell.desktop().cursor_position());
+}
+
+CommandResult all_windows(const ServiceCall& call) { return call.shell.windows().labels(); }
+
+constexpr NamedCommand<CommandHandler> kCommands[] = {
+    {"title", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.title(); }>>},
+    {"inner_size", answer_now<about_window<[](const Window& w) { return physical_size_json(w.inner_size()); }>>},
+    {"outer_size", answer_now<about_window<[](const Window& w) { return physical_size_json(w.outer_size()); }>>},
+    {"inner_position",
+     answer_now<about_window<[](const Window& w) { return physical_position_json(w.inner_position()); }>>},
+    {"outer_position",
+     answer_now<about_window<[](const Window& w) { return physical_position_json(w.outer_position()); }>>},
+    {"scale_factor", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.scale_factor(); }>>},
+    {"theme", answer_now<about_window<[](const Window& w) -> nlohmann::json { return theme_name(w.theme()); }>>},
+    {"is_fullscreen", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_fullscreen(); }>>},
+    {"is_minimized", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_minimized(); }>>},
+    {"is_maximized", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_maximized(); }>>},
+    {"is_focused", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_focused(); }>>},
+    {"is_decorated", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_decorated(); }>>},
+    {"is_resizable", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_resizable(); }>>},
+    {"is_maximizable",
+     answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_maximizable(); }>>},
+    {"is_minimizable",
+     answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_minimizable(); }>>},
+    {"is_closable", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_closable(); }>>},
+    {"is_visible", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_visible(); }>>},
+    {"is_enabled", answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_enabled(); }>>},
+    {"is_always_on_top",
+     answer_now<about_window<[](const Window& w) -> nlohmann::json { return w.is_always_on_top(); }>>},
+    {"current_monitor", answer_now<about_window<[](const Window& w) { return monitor_json(w.current_monitor()); }>>},
+    // Names of the mobile systems' activities and scenes; a desktop window has neither.
+    {"activity_name", answer_now<about_window<[](const Window&) { return nlohmann::json(); }>>},
+    {"scene_identifier", answer_now<about_window<[](const Window&) { return nlohmann::json(); }>>},
+    {"internal_toggle_maximize", answer_now<toggle_maximize>},
+    {"monitor_from_point", answer_now<monitor_from_point>},
+    {"primary_monitor", answer_now<primary_monitor>},
+    {"available_monitors", answer_now<available_monitors>},
+    {"cursor_position", answer_now<cursor_position>},
+    {"get_all_windows", answer_now<all_windows>},
+};
 
 class WindowService final : public Service {
  public:
@@ -124,14 +119,7 @@ class WindowService final : public Service {
     return render_drag_region_script(platform::platform_name());
   }
 
-  bool handle(const ServiceCall& call, Reply& reply) override {
-    const auto& table = commands();
-    const auto found = table.find(call.command);
-    if (found == table.end()) return false;
-    Result result = found->second(Query{call});
-    reply(result ? BridgeReply::ok(*result) : BridgeReply::error(result.error()));
-    return true;
-  }
+  bool handle(const ServiceCall& call, Reply& reply) override { return run_command(kCommands, call, reply); }
 };
 
 }  // namespace

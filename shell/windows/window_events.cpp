@@ -12,7 +12,7 @@ struct PageEvent {
   nlohmann::json payload;
 };
 
-PageEvent page_event(ShellState& shell, std::string_view label, const platform::WindowEvent& event) {
+PageEvent page_event(const WindowRegistry& windows, std::string_view label, const platform::WindowEvent& event) {
   using Kind = platform::WindowEventKind;
   switch (event.kind) {
     case Kind::close_requested:
@@ -28,7 +28,7 @@ PageEvent page_event(ShellState& shell, std::string_view label, const platform::
     case Kind::resized:
       return {"shell://resize", physical_size_json(event.size)};
     case Kind::scale_factor_changed: {
-      const platform::Window* window = shell.find_window(label);
+      const platform::Window* window = windows.find(label);
       return {"shell://scale-change",
               {{"scaleFactor", event.scale_factor},
                {"size", physical_size_json(window ? window->inner_size() : platform::PhysicalSize{})}}};
@@ -57,11 +57,11 @@ void emit_window_created(ShellState& shell, std::string_view label) {
 }
 
 void emit_window_event(ShellState& shell, std::string_view label, const platform::WindowEvent& event) {
-  const PageEvent page = page_event(shell, label, event);
+  const PageEvent page = page_event(shell.windows(), label, event);
   if (!page.name.empty()) emit_event(shell, page.name, page.payload, EventTarget::window(std::string(label)));
   // The window's own page is gone with it; its listeners must not hold back
   // anything later, and nobody is left to fetch its channel data.
-  if (event.kind == platform::WindowEventKind::destroyed) shell.forget_page(label);
+  if (event.kind == platform::WindowEventKind::destroyed) shell.forget_page(WindowRegistry::webview_label_of(label));
 }
 
 }  // namespace nuvri

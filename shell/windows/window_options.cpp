@@ -64,13 +64,12 @@ platform::WindowOptions window_options(const WindowSettings& settings, const App
 platform::WebViewOptions webview_options(const WindowSettings& settings, ShellState& shell) {
   const std::string start_url = start_url_text(settings);
   platform::WebViewOptions options{
-      .label = settings.label,
+      .label = std::string(WindowRegistry::webview_label_of(settings.label)),
       .url = start_url,
       .user_agent = settings.userAgent,
       .javascript_enabled = !settings.javascriptDisabled,
       .devtools = settings.devtools.value_or(false),
       .drag_drop = settings.dragDropEnabled,
-      .zoom_hotkeys = settings.zoomHotkeysEnabled,
       .document_start_scripts = {},
       .schemes = {},
       .ipc_messages = ipc_message_handler(shell),
@@ -80,7 +79,7 @@ platform::WebViewOptions webview_options(const WindowSettings& settings, ShellSt
   options.document_start_scripts = assemble_document_start_scripts({
       .transport_script = shell.transport_script(),
       .window_label = settings.label,
-      .webview_label = settings.label,
+      .webview_label = options.label,
       .freeze_prototype = app.application.security.freezeObjectPrototype,
       .service_scripts = service_scripts,
       .global_page_scripts_enabled = app.application.globalPageScripts,

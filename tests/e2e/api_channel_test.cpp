@@ -43,7 +43,7 @@ bool channel_test_command(const ServiceCall& call, Reply& reply) {
     }
     channel.end();
   } else if (call.command == "steps") {
-    platform::WebView& webview = call.shell.find_window(call.webview_label)->webview();
+    platform::WebView& webview = call.shell.windows().find(call.webview_label)->webview();
     for (const json& step : body.at("steps")) {
       webview.evaluate(step.contains("end")
                            ? channel_end_script(*channel_id, step.at("end").get<std::uint32_t>())
@@ -237,8 +237,8 @@ TEST(ChannelData, StaysWithThePageItWasSentTo) {
   EXPECT_EQ(harness.eval(fetch_script(replaced_data)), "data not found");
 
   const std::string closed_data = store_one_message(harness, "other");
-  harness.shell().find_window("other")->destroy();
-  ASSERT_TRUE(harness.pump_until([&] { return harness.shell().find_window("other") == nullptr; }));
+  harness.shell().windows().find("other")->destroy();
+  ASSERT_TRUE(harness.pump_until([&] { return harness.shell().windows().find("other") == nullptr; }));
   EXPECT_FALSE(harness.shell().channel_data().take(static_cast<std::uint32_t>(std::stoul(closed_data)), "other"));
 }
 

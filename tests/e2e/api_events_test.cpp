@@ -280,10 +280,10 @@ TEST_F(PageEvents, WindowsAnnounceTheirCreationAndDestruction) {
                                   json::array({"shell://webview-created", created}),
                                   json::array({"shell://created", created})}));
 
-  platform::Window* window = harness_->shell().find_window("second");
+  platform::Window* window = harness_->shell().windows().find("second");
   ASSERT_NE(window, nullptr);
   window->destroy();
-  ASSERT_TRUE(harness_->pump_until([] { return harness_->shell().find_window("second") == nullptr; }));
+  ASSERT_TRUE(harness_->pump_until([] { return harness_->shell().windows().find("second") == nullptr; }));
   const json after = heard();
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after.back(), json::array({"shell://destroyed", nullptr}));

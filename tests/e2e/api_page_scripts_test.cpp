@@ -25,7 +25,7 @@ TEST(PageScriptsInThePage, RenderedConstantsArriveAsGiven) {
       "back\\slash\\\" + (window.__escaped = true) + \"",
       "line\n(window.__escaped = true)\u2028separator\u2029",
       "</script><script>window.__escaped = true</script>",
-      "__TEMPLATE_platform_name__",
+      "__TEMPLATE_channel_fetch_command__",
       std::string("bad\xff utf8"),
   };
   for (const std::string& value : hostile) {
@@ -41,7 +41,7 @@ TEST(PageScriptsInThePage, RenderedConstantsArriveAsGiven) {
     // its literal would have run before anything else of it. (Run again in a
     // page that has it already, the rest of it may refuse.)
     EXPECT_EQ(harness.eval("window.__escaped = false; try { (0, eval)(" +
-                           js_string(render_transport_script(value, value)) +
+                           js_string(render_transport_script(value)) +
                            "); } catch (e) {} return window.__escaped;"),
               false);
   }

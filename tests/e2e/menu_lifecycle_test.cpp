@@ -51,7 +51,7 @@ TEST_F(Lifecycle, AListeningPageHoldsEveryCloseRequestAndHearsEachOne) {
     EXPECT_TRUE(harness().pump_until(
         [&] { return harness().eval("return window.closeRequests.length;") == asked; }, 10s));
     harness().pump_for(200ms);
-    ASSERT_NE(harness().shell().find_window("main"), nullptr);
+    ASSERT_NE(harness().shell().windows().find("main"), nullptr);
     EXPECT_TRUE(harness().window().is_visible());
   }
   EXPECT_EQ(harness().eval("return window.closeRequests.every((name) => name === 'shell://close-requested');"), true);
@@ -71,7 +71,7 @@ TEST_F(Lifecycle, WithoutAListenerEachWayDestroysTheWindow) {
       ASSERT_TRUE(harness().wait_loaded("shell://localhost/"));
     }
     way.ask(harness());
-    EXPECT_TRUE(harness().pump_until([&] { return harness().shell().window_count() == 0; }, 10s));
+    EXPECT_TRUE(harness().pump_until([&] { return harness().shell().windows().size() == 0; }, 10s));
     harness_.reset();
   }
 }
@@ -83,7 +83,7 @@ TEST_F(Lifecycle, HideIconifiesEveryWindow) {
   second.label = "second";
   second.url = EmbeddedPagePath{"/index.html"};
   ASSERT_TRUE(harness().app().create_window(second));
-  platform::Window* other = harness().shell().find_window("second");
+  platform::Window* other = harness().shell().windows().find("second");
   ASSERT_NE(other, nullptr);
   ASSERT_TRUE(harness().pump_until([&] { return platform::testing::shown_windows().size() == 2; }, 10s));
   ASSERT_FALSE(harness().window().is_minimized());

@@ -45,7 +45,7 @@ ShellHarness::~ShellHarness() {
 }
 
 platform::Window& ShellHarness::window() {
-  platform::Window* window = shell().find_window("main");
+  platform::Window* window = shell().windows().find("main");
   if (!window) throw std::runtime_error("the main window is gone");
   return *window;
 }
@@ -84,7 +84,7 @@ nlohmann::json ShellHarness::eval(std::string_view body, std::chrono::millisecon
 
 nlohmann::json ShellHarness::eval_in(std::string_view window_label, std::string_view body,
                                      std::chrono::milliseconds timeout) {
-  platform::Window* window = shell().find_window(window_label);
+  platform::Window* window = shell().windows().find(window_label);
   if (!window) return nlohmann::json{{"exception", "no window labelled " + std::string(window_label)}};
   return parsed(run_in(window->webview(), body, timeout));
 }

@@ -53,10 +53,9 @@ std::string render_template(std::string_view source, std::span<const Placeholder
 
 std::string_view presence_script() { return embedded_text(embedded::presence_js); }
 
-std::string render_transport_script(std::string_view invoke_key, std::string_view platform_name) {
+std::string render_transport_script(std::string_view invoke_key) {
   const Placeholder placeholders[] = {
       {"__TEMPLATE_invoke_key__", js_string_literal(invoke_key)},
-      {"__TEMPLATE_platform_name__", js_string_literal(platform_name)},
       {"__TEMPLATE_channel_fetch_command__", js_string_literal(kChannelFetchCommand)},
       {"__TEMPLATE_serialize_payload__", std::string(embedded_text(embedded::serialize_payload_js))},
   };

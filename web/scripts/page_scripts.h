@@ -15,9 +15,9 @@ namespace nuvri {
 std::string_view presence_script();
 
 // The transport, rendered once per launch. The key lives only inside the
-// script's closure; both texts go in as JSON string literals, so no value can
-// end its literal early.
-std::string render_transport_script(std::string_view invoke_key, std::string_view platform_name);
+// script's closure; it goes in as a JSON string literal, so no key can end
+// its literal early.
+std::string render_transport_script(std::string_view invoke_key);
 
 // `__SHELL_INTERNALS__.metadata` for one web view, its labels as JSON strings.
 std::string render_metadata_script(std::string_view window_label, std::string_view webview_label);

@@ -10,9 +10,6 @@
 // without it. The exposed function's source names the constant, not its value.
 (function () {
   const invokeKey = __TEMPLATE_invoke_key__;
-  // Rendered in for platform- and command-specific transport branches; this
-  // shell's scheme and message handler need none, so both stay unused.
-  const platformName = __TEMPLATE_platform_name__;
   const channelFetchCommand = __TEMPLATE_channel_fetch_command__;
   const serializePayload = __TEMPLATE_serialize_payload__;
 

@@ -13,8 +13,7 @@ Url url(std::string_view text) {
 
 TEST(Locality, DecidesLocalOrRemote) {
   const LocalityBase embedded{};
-  const LocalityBase served{.front_end_url = url("http://localhost:5173/app/"), .custom_schemes = {}};
-  const LocalityBase with_scheme{.front_end_url = std::nullopt, .custom_schemes = {"bundle"}};
+  const LocalityBase served{.front_end_url = url("http://localhost:5173/app/")};
   struct Case {
     const char* caller;
     const LocalityBase& base;
@@ -36,8 +35,8 @@ TEST(Locality, DecidesLocalOrRemote) {
       {"http://localhost:5174/", served, false},
       {"https://localhost:5173/", served, false},
       {"http://127.0.0.1:5173/", served, false},
-      {"bundle://anything/", with_scheme, true},
-      {"bundles://anything/", with_scheme, false},
+      // No other scheme is local, whatever it serves.
+      {"bundle://anything/", embedded, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_local(caller_origin(url(c.caller), c.base)), c.local) << c.caller;
@@ -52,7 +51,7 @@ TEST(Locality, RemoteCarriesTheCallerUrl) {
 }
 
 TEST(Locality, EffectivePortsAreCompared) {
-  const LocalityBase base{.front_end_url = url("https://front.example/"), .custom_schemes = {}};
+  const LocalityBase base{.front_end_url = url("https://front.example/")};
   EXPECT_TRUE(is_local(caller_origin(url("https://front.example:443/x"), base)));
   EXPECT_FALSE(is_local(caller_origin(url("https://front.example:8443/x"), base)));
 }

@@ -86,7 +86,7 @@ TEST(ShellDispatch, ACallFromAWebViewWhoseWindowIsGoneIsAnsweredAsSuch) {
   ASSERT_EQ(ipc.scheme, "ipc");
   shell.window().destroy();
   shell.settle();
-  ASSERT_EQ(shell.state().find_window("main"), nullptr);
+  ASSERT_EQ(shell.state().windows().find("main"), nullptr);
 
   std::optional<HttpResponse> answer;
   ipc.handler("main", shell.invoke_request("plugin:window|title", json::object()),

@@ -42,6 +42,53 @@ TEST(ShellServices, ArgumentsTheyCannotUseAreRefusedWithTheReason) {
   }
 }
 
+// Every service reads its keyed arguments through the one reader, under the
+// command's own name: a byte payload, a missing key and a mistyped optional
+// key are told apart the same way everywhere.
+TEST(ShellServices, EveryServiceReadsItsArgumentsTheSameWay) {
+  FakeShell shell;
+  struct Case {
+    std::string_view command;
+    std::string_view key;  // the first one the command reads
+  };
+  const Case cases[] = {
+      {"plugin:window|title", "label"},
+      {"plugin:webview|webview_size", "label"},
+      {"plugin:path|resolve_directory", "directory"},
+      {"plugin:event|listen", "event"},
+      {"plugin:app|register_listener", "event"},
+      {"plugin:image|new", "rgba"},
+      {"plugin:menu|new", "kind"},
+      {"plugin:resources|close", "rid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string name(c.command.substr(c.command.find('|') + 1));
+    HttpRequest bytes = shell.invoke_request(c.command, json::object());
+    for (HttpHeader& header : bytes.headers) {
+      if (header.name == "Content-Type") header.value = "application/octet-stream";
+    }
+    bytes.body = {1, 2, 3};
+    const auto outcome = shell.send("main", std::move(bytes));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->kind, "error");
+    EXPECT_EQ(outcome->value, "command " + name + " expected a value for key " + std::string(c.key) +
+                                  " but the IPC call used a bytes payload");
+  }
+
+  // An optional key: absent and null are the default, another type is refused.
+  shell.window().state().title = "Notes";
+  for (const json& args : {json::object(), json{{"label", nullptr}}}) {
+    const auto outcome = shell.invoke("plugin:window|title", args);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->value, "Notes") << args;
+  }
+  const auto mistyped = shell.invoke("plugin:webview|webview_size", {{"label", true}});
+  ASSERT_TRUE(mistyped);
+  EXPECT_EQ(mistyped->value,
+            "invalid args `label` for command `webview_size`: invalid type: boolean `true`, expected a borrowed string");
+}
+
 TEST(ShellServices, TheyAskTheDesktopAndPassItsRefusalOn) {
   FakeShell shell;
   platform::fake::fake_system().decode = [](std::span<const std::uint8_t>) {

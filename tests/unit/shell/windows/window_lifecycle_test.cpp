@@ -17,7 +17,7 @@ TEST(ShellWindows, AWindowGetsItsWebViewUnderItsLabelWithTheBridgesHooks) {
   ASSERT_EQ(options.schemes.size(), 2u);
   EXPECT_TRUE(options.ipc_messages);
   EXPECT_FALSE(options.document_start_scripts.empty());
-  EXPECT_EQ(shell.state().find_window("main"), &window);
+  EXPECT_EQ(shell.state().windows().find("main"), &window);
 }
 
 TEST(ShellWindows, ALabelIsTakenOnceAndARefusedWindowIsAnError) {
@@ -32,8 +32,8 @@ TEST(ShellWindows, ALabelIsTakenOnceAndARefusedWindowIsAnError) {
   const auto refused = shell.app().create_window(settings);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "no display");
-  EXPECT_EQ(shell.state().find_window("second"), nullptr);
-  EXPECT_EQ(shell.state().window_count(), 1u);
+  EXPECT_EQ(shell.state().windows().find("second"), nullptr);
+  EXPECT_EQ(shell.state().windows().size(), 1u);
 }
 
 TEST(ShellWindows, ACloseRequestNobodyListensForDestroysTheWindow) {
@@ -42,12 +42,12 @@ TEST(ShellWindows, ACloseRequestNobodyListensForDestroysTheWindow) {
   shell.window("other").request_close();
   shell.settle();
   EXPECT_EQ(shell.desktop().window("other"), nullptr) << "destroyed and released";
-  EXPECT_EQ(shell.state().find_window("other"), nullptr);
+  EXPECT_EQ(shell.state().windows().find("other"), nullptr);
   EXPECT_FALSE(shell.loop().quit_requested()) << "a window is left";
 
   shell.window("main").deliver({.kind = WindowEventKind::close_requested});
   shell.settle();
-  EXPECT_EQ(shell.state().window_count(), 0u);
+  EXPECT_EQ(shell.state().windows().size(), 0u);
   EXPECT_TRUE(shell.loop().quit_requested()) << "the run ends with the last window";
 }
 
@@ -92,7 +92,7 @@ TEST(ShellWindows, ARunOpensTheSettingsWindowsAndEndsWithTheLastOne) {
   EXPECT_TRUE(activated_first) << "the application comes to the front before its windows";
   EXPECT_EQ(events, (std::vector{RunEvent::ready, RunEvent::loop_destroyed}));
   EXPECT_EQ(shell.desktop().created(), (std::vector<std::string>{"main"}));
-  EXPECT_EQ(shell.state().window_count(), 0u);
+  EXPECT_EQ(shell.state().windows().size(), 0u);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(PageScripts, ConstantsCannotBreakOutOfTheirLiterals) {
       "quote\" + alert(1) + \"",
       "back\\slash\\\" ; x",
       "line\nbreak\u2028separator",
-      "__TEMPLATE_platform_name__",
+      "__TEMPLATE_channel_fetch_command__",
       std::string("bad\xff utf8"),
   };
   for (const std::string& value : hostile) {
@@ -41,15 +41,10 @@ TEST(PageScripts, ConstantsCannotBreakOutOfTheirLiterals) {
     const std::string literal = nlohmann::json(value).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
     const std::string decoded = nlohmann::json::parse(literal).get<std::string>();
 
-    const std::string with_key = render_transport_script(value, "linux");
+    const std::string with_key = render_transport_script(value);
     EXPECT_EQ(literal_after(with_key, "const invokeKey = ", ";\n"), decoded);
     // The key sits in its one constant and nowhere else in the script.
     EXPECT_EQ(count(with_key, literal), 1u);
-    EXPECT_EQ(literal_after(with_key, "const platformName = ", ";\n"), "linux");
-
-    const std::string with_platform = render_transport_script("key", value);
-    EXPECT_EQ(literal_after(with_platform, "const platformName = ", ";\n"), decoded);
-    EXPECT_EQ(literal_after(with_platform, "const invokeKey = ", ";\n"), "key");
 
     const std::string metadata = render_metadata_script(value, "main");
     EXPECT_EQ(literal_after(metadata, "currentWindow: { label: ", " },\n"), decoded);
@@ -58,7 +53,7 @@ TEST(PageScripts, ConstantsCannotBreakOutOfTheirLiterals) {
 }
 
 TEST(PageScripts, TransportCarriesChannelCommandAndSerialiser) {
-  const std::string transport = render_transport_script("k", "linux");
+  const std::string transport = render_transport_script("k");
   EXPECT_EQ(literal_after(transport, "const channelFetchCommand = ", ";\n"), "plugin:__SHELL_CHANNEL__|fetch");
   EXPECT_NE(transport.find("return function serializePayload(payload)"), std::string::npos);
   EXPECT_EQ(transport.find("__TEMPLATE_"), std::string::npos);
