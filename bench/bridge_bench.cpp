@@ -3,6 +3,8 @@
 // each against the engine's floor (nuvri_floor_bridge) running the same page
 // loops (bench/bridge_loops.h). Repetitions alternate the shell and the
 // floor, so the drift of a busy machine falls on both; medians are reported.
+// Each side warms up with the same unmeasured loop over its own scheme
+// (bench::kWarmUpLoop) before its measured loops, from a freshly loaded page.
 //
 //   scripts/with-display build/bench/nuvri_bridge_bench build/bench/nuvri_floor_bridge [repetitions]
 //
@@ -66,20 +68,11 @@ json checked(json figures, std::string_view what) {
   return figures;
 }
 
-// One run of every loop in the shell. The message-posting loops go last:
-// they leave the page on that transport until it is loaded again.
-json run_shell(ShellHarness& shell) {
-  json figures;
-  figures["scheme"] = checked(shell.eval(script(R"js(
-    const { invoke } = window.__SHELL__.core;
-    const roundTrip = () => invoke("plugin:bench|ping");
-  )js", bench::kRoundTripLoops), 300s), "the scheme round trips");
-
-  // The same round trips as a bare fetch of the scheme carrying the real key
-  // and the protocol's headers: the shell's endpoint without the page's
-  // invoke, callback table and transport. Against the figures above it
-  // splits the shell's share into its page side and its native side.
-  figures["schemeDirect"] = checked(shell.eval(script(R"js(
+// A bare fetch of the scheme carrying the real key and the protocol's
+// headers: the shell's endpoint without the page's invoke, callback table
+// and transport.
+std::string direct_fetch(ShellHarness& shell) {
+  return R"js(
     const key = )js" + js_string(shell.shell().invoke_key()) + R"js(;
     let ids = 1;
     const roundTrip = () =>
@@ -91,7 +84,24 @@ json run_shell(ShellHarness& shell) {
         const ok = response.headers.get("Shell-Response") === "ok";
         return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
       });
-  )js", bench::kRoundTripLoops), 300s), "the direct scheme round trips");
+  )js";
+}
+
+// One run of every loop in the shell. The message-posting loops go last:
+// they leave the page on that transport until it is loaded again.
+json run_shell(ShellHarness& shell) {
+  // The floor runs the same warm-up over its own scheme before its loops.
+  checked(shell.eval(direct_fetch(shell) + std::string(bench::kWarmUpLoop), 300s), "the warm-up");
+  json figures;
+  figures["scheme"] = checked(shell.eval(script(R"js(
+    const { invoke } = window.__SHELL__.core;
+    const roundTrip = () => invoke("plugin:bench|ping");
+  )js", bench::kRoundTripLoops), 300s), "the scheme round trips");
+
+  // The same round trips as a direct fetch: against the figures above it
+  // splits the shell's share into its page side and its native side.
+  figures["schemeDirect"] =
+      checked(shell.eval(script(direct_fetch(shell), bench::kRoundTripLoops), 300s), "the direct scheme round trips");
 
   if (std::getenv("NUVRI_BENCH_SKIP_TRANSFER")) {
     figures["transfer"] = {{"mibPerSecond", 1}};
