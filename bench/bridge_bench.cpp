@@ -3,6 +3,8 @@
 // each against the engine's floor (nuvri_floor_bridge) running the same page
 // loops (bench/bridge_loops.h). Repetitions alternate the shell and the
 // floor, so the drift of a busy machine falls on both; medians are reported.
+// Each side warms up with the same unmeasured loop over its own scheme
+// (bench::kWarmUpLoop) before its measured loops, from a freshly loaded page.
 //
 //   scripts/with-display build/bench/nuvri_bridge_bench build/bench/nuvri_floor_bridge [repetitions]
 //
@@ -66,20 +68,11 @@ json checked(json figures, std::string_view what) {
   return figures;
 }
 
-// One run of every loop in the shell. The message-posting loops go last:
-// they leave the page on that transport until it is loaded again.
-json run_shell(ShellHarness& shell) {
-  json figures;
-  figures["scheme"] = checked(shell.eval(script(R"js(
-    const { invoke } = window.__SHELL__.core;
-    const roundTrip = () => invoke("plugin:bench|ping");
-  )js", bench::kRoundTripLoops), 300s), "the scheme round trips");
-
-  // The same round trips as a bare fetch of the scheme carrying the real key
-  // and the protocol's headers: the shell's endpoint without the page's
-  // invoke, callback table and transport. Against the figures above it
-  // splits the shell's share into its page side and its native side.
-  figures["schemeDirect"] = checked(shell.eval(script(R"js(
+// A bare fetch of the scheme carrying the real key and the protocol's
+// headers: the shell's endpoint without the page's invoke, callback table
+// and transport.
+std::string direct_fetch(ShellHarness& shell) {
+  return R"js(
     const key = )js" + js_string(shell.shell().invoke_key()) + R"js(;
     let ids = 1;
     const roundTrip = () =>
@@ -91,7 +84,24 @@ json run_shell(ShellHarness& shell) {
         const ok = response.headers.get("Shell-Response") === "ok";
         return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
       });
-  )js", bench::kRoundTripLoops), 300s), "the direct scheme round trips");
+  )js";
+}
+
+// One run of every loop in the shell. The message-posting loops go last:
+// they leave the page on that transport until it is loaded again.
+json run_shell(ShellHarness& shell) {
+  // The floor runs the same warm-up over its own scheme before its loops.
+  checked(shell.eval(direct_fetch(shell) + std::string(bench::kWarmUpLoop), 300s), "the warm-up");
+  json figures;
+  figures["scheme"] = checked(shell.eval(script(R"js(
+    const { invoke } = window.__SHELL__.core;
+    const roundTrip = () => invoke("plugin:bench|ping");
+  )js", bench::kRoundTripLoops), 300s), "the scheme round trips");
+
+  // The same round trips as a direct fetch: against the figures above it
+  // splits the shell's share into its page side and its native side.
+  figures["schemeDirect"] =
+      checked(shell.eval(script(direct_fetch(shell), bench::kRoundTripLoops), 300s), "the direct scheme round trips");
 
   if (std::getenv("NUVRI_BENCH_SKIP_TRANSFER")) {
     figures["transfer"] = {{"mibPerSecond", 1}};
@@ -113,6 +123,28 @@ json run_shell(ShellHarness& shell) {
       throw new Error("expected exactly one blocked scheme call, saw " + window.blockedSchemeCalls);
     }
   )js"), 300s), "the message-posting round trips");
+
+  // The same calls as texts posted straight to window.ipc, with the reply's
+  // callbacks registered in the page's table: the shell's message endpoint
+  // and the web-process extension without invoke and the transport. Against
+  // the floor carrying the protocol it is the native side's share.
+  figures["messageDirect"] = checked(shell.eval(script(R"js(
+    const keyJson = JSON.stringify()js" + js_string(shell.shell().invoke_key()) + R"js();
+    const internals = window.__SHELL_INTERNALS__;
+    const roundTrip = () =>
+      new Promise((resolve, reject) => {
+        const callback = internals.transformCallback((value) => {
+          internals.unregisterCallback(error);
+          resolve(value);
+        }, true);
+        const error = internals.transformCallback((reason) => {
+          internals.unregisterCallback(callback);
+          reject(reason);
+        }, true);
+        window.ipc.postMessage('{"__SHELL_INVOKE_KEY__":' + keyJson + ',"cmd":"plugin:bench|ping","callback":' +
+          callback + ',"error":' + error + ',"options":{"customProtocolIpcBlocked":true},"payload":{}}');
+      });
+  )js", bench::kRoundTripLoops), 300s), "the direct message-posting round trips");
 
   shell.webview().reload();
   const bool reloaded = shell.pump_until([&shell] {
@@ -222,14 +254,20 @@ int run(const std::string& floor_path, int repetitions) {
       {"16 MiB there and back", pointer("/transfer/mibPerSecond"), pointer("/transfer/mibPerSecond"),
        pointer("/transfer/mibPerSecond"), "MiB/s", true, 0.90},
   };
-  // Not targets: the shell's endpoint reached by a bare fetch, against the
-  // floor carrying the protocol (the native side's share) and against invoke
-  // over the same scheme (the page side's share).
+  // Not targets: the shell's endpoints reached by a bare fetch and by a text
+  // posted straight to window.ipc, against the floor carrying the protocol
+  // (the native side's share) and against invoke over the same transport
+  // (the page side's share). They stand in the order of the first four
+  // figures, whose invoke figure is printed beside each.
   const std::vector<Figure> diagnostics = {
       {"direct fetch, sequential", pointer("/schemeDirect/sequentialUs"), pointer("/schemeWithHeaders/sequentialUs"),
        pointer("/scheme/sequentialUs"), "us/call", false, 0},
       {"direct fetch, burst", pointer("/schemeDirect/concurrentUs"), pointer("/schemeWithHeaders/concurrentUs"),
        pointer("/scheme/concurrentUs"), "us/call", false, 0},
+      {"direct post, sequential", pointer("/messageDirect/sequentialUs"), pointer("/messageWithProtocol/sequentialUs"),
+       pointer("/message/sequentialUs"), "us/call", false, 0},
+      {"direct post, burst", pointer("/messageDirect/concurrentUs"), pointer("/messageWithProtocol/concurrentUs"),
+       pointer("/message/concurrentUs"), "us/call", false, 0},
   };
   std::vector<Series> series(figures.size());
   std::vector<Series> diagnostic_series(diagnostics.size());
@@ -281,14 +319,14 @@ int run(const std::string& floor_path, int repetitions) {
                 shell_median / median(values.bare_floor));
   }
 
-  std::printf("\nthe shell's endpoint by a bare fetch carrying the protocol (not a target)\n");
+  std::printf("\nthe shell's endpoints by a bare fetch or post carrying the protocol (not a target)\n");
   std::printf("%-24s %-8s %9s %9s %7s %13s  %9s %7s\n", "figure", "unit", "direct", "protocol", "ratio", "spread",
               "invoke", "ratio");
   for (std::size_t i = 0; i < diagnostics.size(); ++i) {
     const Series& values = diagnostic_series[i];
     const double direct = median(values.shell);
     const auto [low, high] = std::ranges::minmax(values.ratios);
-    // Beside the direct figure stands invoke's over the same scheme.
+    // Beside the direct figure stands invoke's over the same transport.
     const double invoke = median(series[i].shell);
     std::printf("%-24s %-8s %9.1f %9.1f %7.3f %6.3f-%6.3f  %9.1f %7.3f\n", diagnostics[i].name, diagnostics[i].unit,
                 direct, median(values.target_floor), direct / median(values.target_floor), low, high, invoke,

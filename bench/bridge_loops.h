@@ -45,6 +45,21 @@ inline constexpr std::string_view kRoundTripLoops = R"js(
   return { sequentialUs, concurrentUs };
 )js";
 
+// Run once by each side before any of its measured loops, with roundTrip
+// defined as a fetch of its own call scheme carrying the protocol's headers:
+// the page's first few thousand calls after a load pay for warming the
+// engine (script tiers, the request path's caches), and whichever loop came
+// first would carry that alone. Nothing here is measured; the shell and the
+// floor run the same text, so the warm-up is equal for both.
+inline constexpr std::string_view kWarmUpLoop = R"js(
+  const rounds = 3000;
+  for (let i = 0; i < rounds; i++) await roundTrip();
+  const calls = new Array(rounds);
+  for (let i = 0; i < rounds; i++) calls[i] = roundTrip();
+  await Promise.all(calls);
+  return {};
+)js";
+
 // Returns {mibPerSecond}: the payload's size over the median time of one
 // transfer there and back, of five after one warm-up.
 inline constexpr std::string_view kTransferLoop = R"js(

@@ -51,8 +51,11 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
 // Small bodies, which are most (a few bytes of JSON), come through a buffer
 // on the stack: zero-filling a read buffer of a few KiB in the vector, twice
 // since the read that finds the end needs room too, cost more than all the
-// rest of reading the request. A body that fills that buffer is read on
-// straight into the vector, in steps that double.
+// rest of reading the request. A body that fills that buffer is read on into
+// blocks of 1 MiB that are never zero-filled, and copied into the vector once
+// its size is known: the engine declares no length for the body, and growing
+// the vector as it was read zero-filled every step and copied the body again
+// at each reallocation.
 std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
@@ -64,15 +67,24 @@ std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
     body.insert(body.end(), chunk.data(), chunk.data() + got);
     if (static_cast<std::size_t>(got) == chunk.size()) break;
   }
-  std::size_t step = chunk.size() * 4;
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  struct Block {
+    std::unique_ptr<std::uint8_t[]> data = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
+    std::size_t used = 0;
+  };
+  std::vector<Block> blocks;
+  std::size_t total = body.size();
   for (;;) {
-    const std::size_t used = body.size();
-    body.resize(used + step);
-    const gssize got = g_input_stream_read(stream.get(), body.data() + used, step, nullptr, nullptr);
-    body.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
+    if (blocks.empty() || blocks.back().used == kBlock) blocks.emplace_back();
+    Block& block = blocks.back();
+    const gssize got =
+        g_input_stream_read(stream.get(), block.data.get() + block.used, kBlock - block.used, nullptr, nullptr);
     if (got <= 0) break;
-    if (static_cast<std::size_t>(got) == step) step = std::min<std::size_t>(step * 2, 1 << 20);
+    block.used += static_cast<std::size_t>(got);
+    total += static_cast<std::size_t>(got);
   }
+  body.reserve(total);
+  for (const Block& block : blocks) body.insert(body.end(), block.data.get(), block.data.get() + block.used);
   return body;
 }
 

@@ -96,6 +96,25 @@ TEST_F(MessagePosting, TakesOverForGoodWhenTheSchemeFailsWithoutLosingTheCall) {
   EXPECT_EQ(result["schemeAttempts"], 1) << "only the first call tried the scheme";
 }
 
+// The posted text is written in parts, but every payload reads as it would
+// inside the whole message: hooks run as for a member named "payload".
+TEST_F(MessagePosting, WritesPayloadsAsInsideTheWholeMessage) {
+  const json result = harness_->eval(R"js(
+    const internals = window.__SHELL_INTERNALS__;
+    const keys = [];
+    const custom = { __SHELL_TO_IPC_KEY__() { return { custom: true }; } };
+    const recording = { toJSON(key) { keys.push(key); return { recorded: [key] }; } };
+    const parts = await internals.invoke('plugin:echo-test|echo', { custom, map: new Map([['a', [1]]]), none: undefined });
+    const whole = await internals.invoke('plugin:echo-test|echo', recording);
+    const nested = await internals.invoke('plugin:echo-test|echo', { inner: recording });
+    return { parts, whole, nested, keys };
+  )js");
+  EXPECT_EQ(result["parts"], (json{{"custom", {{"custom", true}}}, {"map", {{"a", {1}}}}}));
+  EXPECT_EQ(result["whole"], (json{{"recorded", {"payload"}}}));
+  EXPECT_EQ(result["nested"], (json{{"inner", {{"recorded", {"inner"}}}}}));
+  EXPECT_EQ(result["keys"], json::array({"payload", "inner"}));
+}
+
 // A failure while reading the scheme's answer counts as a failed transport
 // too: the call is sent again by message posting and still settles.
 TEST(SchemeAnswer, ThatCannotBeReadSendsTheCallAgainByMessagePosting) {

@@ -115,20 +115,9 @@ void on_protocol_message(WebKitUserContentManager*, WebKitJavascriptResult* resu
   evaluate(view, "window.__SHELL_INTERNALS__.runCallback(" + std::to_string(id) + ", 1)");
 }
 
-std::string bench_body() {
-  std::string body = R"js(
-    const scheme = await (async () => {
-      const roundTrip = () =>
-        fetch("floorcall://localhost/ping", { method: "POST", body: "{}" }).then((response) => response.json());
-  )js";
-  body.append(nuvri::bench::kRoundTripLoops);
-  // The same calls carrying what every bridge call carries: its four request
-  // headers (an invoke key of the bridge's length), and a read of the
-  // response's two. What the engine spends on those is part of any bridge
-  // that speaks this protocol, however lean, so the bench reports it apart.
-  body.append(R"js(
-    })();
-    const schemeWithHeaders = await (async () => {
+// A fetch of the floor's call scheme carrying the protocol's headers and
+// reading the response's two: the request the shell's bench warms up with.
+constexpr std::string_view kProtocolFetch = R"js(
       let ids = 1;
       const key = "0123456789abcdefghij";
       const roundTrip = () =>
@@ -140,7 +129,27 @@ std::string bench_body() {
           const ok = response.headers.get("Shell-Response") === "ok";
           return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
         });
+)js";
+
+std::string bench_body() {
+  // The same warm-up as the shell's, before any measured loop.
+  std::string body = "await (async () => {";
+  body.append(kProtocolFetch).append(nuvri::bench::kWarmUpLoop).append("})();");
+  body.append(R"js(
+    const scheme = await (async () => {
+      const roundTrip = () =>
+        fetch("floorcall://localhost/ping", { method: "POST", body: "{}" }).then((response) => response.json());
   )js");
+  body.append(nuvri::bench::kRoundTripLoops);
+  // The same calls carrying what every bridge call carries: its four request
+  // headers (an invoke key of the bridge's length), and a read of the
+  // response's two. What the engine spends on those is part of any bridge
+  // that speaks this protocol, however lean, so the bench reports it apart.
+  body.append(R"js(
+    })();
+    const schemeWithHeaders = await (async () => {
+  )js");
+  body.append(kProtocolFetch);
   body.append(nuvri::bench::kRoundTripLoops);
   body.append(R"js(
     })();

@@ -12,6 +12,7 @@
 #include <sys/random.h>
 #include <webkit2/webkit-web-extension.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -89,13 +90,18 @@ void announce(const SenderDocument& document) {
                              kDocumentMessage, g_variant_new("(ts)", document.id, document.url.c_str())));
 }
 
-// window.ipc.postMessage: only text is sent, as before.
+// window.ipc.postMessage: only text is sent, as before. The tuple is built
+// member by member: g_variant_new() parses its format text on every call,
+// and the posted text is handed over instead of copied once more.
 void post_message(JSCValue* text, gpointer data) {
   if (!jsc_value_is_string(text)) return;
   const auto& document = *static_cast<SenderDocument*>(data);
-  const OwnedText message{jsc_value_to_string(text)};
-  send_to_view(document, webkit_user_message_new(kPostedMessage, g_variant_new("(tss)", document.id,
-                                                                               document.url.c_str(), message.get())));
+  gchar* message = jsc_value_to_string(text);
+  if (!message) return;
+  std::array<GVariant*, 3> members{g_variant_new_uint64(document.id), g_variant_new_string(document.url.c_str()),
+                                   g_variant_new_take_string(message)};
+  send_to_view(document,
+               webkit_user_message_new(kPostedMessage, g_variant_new_tuple(members.data(), members.size())));
 }
 
 void announce_restored(gpointer data) { announce(*static_cast<SenderDocument*>(data)); }
