@@ -27,39 +27,16 @@
   // posts messages instead; a new page load starts afresh.
   let customProtocolIpcBlocked = false;
 
-  const plainRecord = {};
-
-  // The text of the whole message as serializePayload writes it, put
-  // together from its parts: the command and the two ids are written
-  // directly, and the replacer sees only the options and the payload (in a
-  // record of their own, so every hook is called as inside the message)
-  // instead of every member. When a part could read differently that way (a
-  // command that is not a string, ids that are not numbers, a hook a page
-  // put on every object), the message is serialized whole as before.
-  function messageText(message, options) {
-    const cmd = message.cmd;
-    const callback = message.callback;
-    const error = message.error;
-    const payload = message.payload;
-    if (
-      typeof cmd === "string" &&
-      typeof callback === "number" &&
-      typeof error === "number" &&
-      typeof plainRecord.toJSON !== "function" &&
-      typeof plainRecord["__SHELL_TO_IPC_KEY__"] !== "function"
-    ) {
-      // A plain record always takes serializePayload's JSON branch.
-      const tail = serializePayload({ options, payload }).data;
-      return '{"__SHELL_INVOKE_KEY__":' + invokeKeyJson + ',"cmd":' + stringify(cmd) + ',"callback":' +
-        stringify(callback) + ',"error":' + stringify(error) + (tail.length > 2 ? "," + tail.substring(1) : "}");
-    }
-    const body = serializePayload({ cmd, callback, error, options, payload }).data;
-    const rest = body.length > 2 ? "," + body.substring(1) : "}";
-    return '{"__SHELL_INVOKE_KEY__":' + invokeKeyJson + rest;
-  }
-
   function sendByMessagePosting(message) {
-    const text = messageText(message, { ...message.options, customProtocolIpcBlocked });
+    const body = serializePayload({
+      cmd: message.cmd,
+      callback: message.callback,
+      error: message.error,
+      options: { ...message.options, customProtocolIpcBlocked },
+      payload: message.payload,
+    }).data;
+    const rest = body.length > 2 ? "," + body.substring(1) : "}";
+    const text = '{"__SHELL_INVOKE_KEY__":' + invokeKeyJson + rest;
     if (typeof postToShell === "function") {
       apply(postToShell, shellIpc, [text]);
     } else {
