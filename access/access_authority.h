@@ -33,7 +33,7 @@ template <class T>
 using ScopeConverter = std::function<std::expected<T, std::string>(const nlohmann::json&)>;
 
 // Application commands read their global scope under this service name.
-inline constexpr std::string_view app_acl_service = "__app-acl__";
+inline constexpr std::string_view kAppAclService = "__app-acl__";
 
 class AccessAuthority {
   // Only create_authority, which checks the tables, may construct one.

@@ -17,37 +17,37 @@ struct ManifestSource {
   Names default_members;
 };
 
-constexpr std::array<std::string_view, 9> core_defaults{
+constexpr std::array<std::string_view, 9> kCoreDefaults{
     "core:path:default",   "core:event:default", "core:window:default",
     "core:webview:default", "core:app:default",  "core:image:default",
     "core:resources:default", "core:menu:default", "core:tray:default",
 };
 
-constexpr std::array<std::string_view, 15> app_commands{
+constexpr std::array<std::string_view, 15> kAppCommands{
     "app_hide", "app_show", "bundle_type", "default_window_icon", "fetch_data_store_identifiers",
     "identifier", "name", "register_listener", "remove_data_store", "remove_listener",
     "set_app_theme", "set_dock_visibility", "shell_version", "supports_multiple_windows", "version",
 };
-constexpr std::array<std::string_view, 8> app_defaults{
+constexpr std::array<std::string_view, 8> kAppDefaults{
     "allow-version", "allow-name", "allow-shell-version", "allow-identifier",
     "allow-bundle-type", "allow-register-listener", "allow-remove-listener", "allow-supports-multiple-windows",
 };
 
-constexpr std::array<std::string_view, 4> event_commands{"emit", "emit_to", "listen", "unlisten"};
-constexpr std::array<std::string_view, 4> event_defaults{"allow-listen", "allow-unlisten", "allow-emit",
+constexpr std::array<std::string_view, 4> kEventCommands{"emit", "emit_to", "listen", "unlisten"};
+constexpr std::array<std::string_view, 4> kEventDefaults{"allow-listen", "allow-unlisten", "allow-emit",
                                                          "allow-emit-to"};
 
-constexpr std::array<std::string_view, 5> image_commands{"from_bytes", "from_path", "new", "rgba", "size"};
-constexpr std::array<std::string_view, 5> image_defaults{"allow-new", "allow-from-bytes", "allow-from-path",
+constexpr std::array<std::string_view, 5> kImageCommands{"from_bytes", "from_path", "new", "rgba", "size"};
+constexpr std::array<std::string_view, 5> kImageDefaults{"allow-new", "allow-from-bytes", "allow-from-path",
                                                          "allow-rgba", "allow-size"};
 
-constexpr std::array<std::string_view, 22> menu_commands{
+constexpr std::array<std::string_view, 22> kMenuCommands{
     "append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new",
     "popup", "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu",
     "set_as_help_menu_for_nsapp", "set_as_window_menu", "set_as_windows_menu_for_nsapp",
     "set_checked", "set_enabled", "set_icon", "set_text", "text",
 };
-constexpr std::array<std::string_view, 22> menu_defaults{
+constexpr std::array<std::string_view, 22> kMenuDefaults{
     "allow-new", "allow-append", "allow-prepend", "allow-insert", "allow-remove", "allow-remove-at",
     "allow-items", "allow-get", "allow-popup", "allow-create-default", "allow-set-as-app-menu",
     "allow-set-as-window-menu", "allow-text", "allow-set-text", "allow-is-enabled", "allow-set-enabled",
@@ -55,38 +55,38 @@ constexpr std::array<std::string_view, 22> menu_defaults{
     "allow-is-checked", "allow-set-checked", "allow-set-icon",
 };
 
-constexpr std::array<std::string_view, 8> path_commands{
+constexpr std::array<std::string_view, 8> kPathCommands{
     "basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory",
 };
-constexpr std::array<std::string_view, 8> path_defaults{
+constexpr std::array<std::string_view, 8> kPathDefaults{
     "allow-resolve-directory", "allow-resolve", "allow-normalize", "allow-join",
     "allow-dirname", "allow-extname", "allow-basename", "allow-is-absolute",
 };
 
-constexpr std::array<std::string_view, 1> resources_commands{"close"};
-constexpr std::array<std::string_view, 1> resources_defaults{"allow-close"};
+constexpr std::array<std::string_view, 1> kResourcesCommands{"close"};
+constexpr std::array<std::string_view, 1> kResourcesDefaults{"allow-close"};
 
-constexpr std::array<std::string_view, 12> tray_commands{
+constexpr std::array<std::string_view, 12> kTrayCommands{
     "get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
     "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible",
 };
-constexpr std::array<std::string_view, 12> tray_defaults{
+constexpr std::array<std::string_view, 12> kTrayDefaults{
     "allow-new", "allow-get-by-id", "allow-remove-by-id", "allow-set-icon", "allow-set-menu",
     "allow-set-tooltip", "allow-set-title", "allow-set-visible", "allow-set-temp-dir-path",
     "allow-set-icon-as-template", "allow-set-icon-with-as-template", "allow-set-show-menu-on-left-click",
 };
 
-constexpr std::array<std::string_view, 18> webview_commands{
+constexpr std::array<std::string_view, 18> kWebviewCommands{
     "clear_all_browsing_data", "create_webview", "create_webview_window", "get_all_webviews",
     "internal_toggle_devtools", "print", "reparent", "set_webview_auto_resize",
     "set_webview_background_color", "set_webview_focus", "set_webview_position", "set_webview_size",
     "set_webview_zoom", "webview_close", "webview_hide", "webview_position", "webview_show", "webview_size",
 };
-constexpr std::array<std::string_view, 4> webview_defaults{
+constexpr std::array<std::string_view, 4> kWebviewDefaults{
     "allow-get-all-webviews", "allow-webview-position", "allow-webview-size", "allow-internal-toggle-devtools",
 };
 
-constexpr std::array<std::string_view, 78> window_commands{
+constexpr std::array<std::string_view, 78> kWindowCommands{
     "activity_name", "available_monitors", "center", "close", "create", "current_monitor",
     "cursor_position", "destroy", "get_all_windows", "hide", "inner_position", "inner_size",
     "internal_toggle_maximize", "is_always_on_top", "is_closable", "is_decorated", "is_enabled",
@@ -103,7 +103,7 @@ constexpr std::array<std::string_view, 78> window_commands{
     "set_title_bar_style", "set_visible_on_all_workspaces", "show", "start_dragging",
     "start_resize_dragging", "theme", "title", "toggle_maximize", "unmaximize", "unminimize",
 };
-constexpr std::array<std::string_view, 28> window_defaults{
+constexpr std::array<std::string_view, 28> kWindowDefaults{
     "allow-get-all-windows", "allow-scale-factor", "allow-inner-position", "allow-outer-position",
     "allow-inner-size", "allow-outer-size", "allow-is-fullscreen", "allow-is-minimized",
     "allow-is-maximized", "allow-is-focused", "allow-is-decorated", "allow-is-resizable",
@@ -113,23 +113,23 @@ constexpr std::array<std::string_view, 28> window_defaults{
     "allow-is-always-on-top", "allow-activity-name", "allow-scene-identifier", "allow-internal-toggle-maximize",
 };
 
-constexpr std::array<std::string_view, 3> opener_commands{"open_path", "open_url", "reveal_item_in_dir"};
-constexpr std::array<std::string_view, 3> opener_defaults{"allow-open-url", "allow-reveal-item-in-dir",
+constexpr std::array<std::string_view, 3> kOpenerCommands{"open_path", "open_url", "reveal_item_in_dir"};
+constexpr std::array<std::string_view, 3> kOpenerDefaults{"allow-open-url", "allow-reveal-item-in-dir",
                                                           "allow-default-urls"};
-constexpr std::array<std::string_view, 4> opener_default_urls{"mailto:*", "tel:*", "http://*", "https://*"};
+constexpr std::array<std::string_view, 4> kOpenerDefaultUrls{"mailto:*", "tel:*", "http://*", "https://*"};
 
-constexpr std::array<ManifestSource, 11> manifest_sources{{
-    {"core", {}, core_defaults},
-    {"core:app", app_commands, app_defaults},
-    {"core:event", event_commands, event_defaults},
-    {"core:image", image_commands, image_defaults},
-    {"core:menu", menu_commands, menu_defaults},
-    {"core:path", path_commands, path_defaults},
-    {"core:resources", resources_commands, resources_defaults},
-    {"core:tray", tray_commands, tray_defaults},
-    {"core:webview", webview_commands, webview_defaults},
-    {"core:window", window_commands, window_defaults},
-    {"opener", opener_commands, opener_defaults},
+constexpr std::array<ManifestSource, 11> kManifestSources{{
+    {"core", {}, kCoreDefaults},
+    {"core:app", kAppCommands, kAppDefaults},
+    {"core:event", kEventCommands, kEventDefaults},
+    {"core:image", kImageCommands, kImageDefaults},
+    {"core:menu", kMenuCommands, kMenuDefaults},
+    {"core:path", kPathCommands, kPathDefaults},
+    {"core:resources", kResourcesCommands, kResourcesDefaults},
+    {"core:tray", kTrayCommands, kTrayDefaults},
+    {"core:webview", kWebviewCommands, kWebviewDefaults},
+    {"core:window", kWindowCommands, kWindowDefaults},
+    {"opener", kOpenerCommands, kOpenerDefaults},
 }};
 
 std::string permission_suffix(std::string_view command) {
@@ -160,8 +160,8 @@ PermissionManifest build_manifest(const ManifestSource& source) {
 
 PermissionEntry opener_default_urls_entry() {
   std::vector<ScopeItem> allow;
-  allow.reserve(opener_default_urls.size());
-  for (const std::string_view url : opener_default_urls) {
+  allow.reserve(kOpenerDefaultUrls.size());
+  for (const std::string_view url : kOpenerDefaultUrls) {
     allow.push_back(ScopeItem::map({{"url", ScopeItem::text(std::string(url))}}));
   }
   return {.identifier = "allow-default-urls", .scope_allow = std::move(allow)};
@@ -171,7 +171,7 @@ PermissionEntry opener_default_urls_entry() {
 
 PermissionCatalogue builtin_permission_catalogue() {
   PermissionCatalogue catalogue;
-  for (const ManifestSource& source : manifest_sources) {
+  for (const ManifestSource& source : kManifestSources) {
     catalogue.emplace(std::string(source.key), build_manifest(source));
   }
   add_entry(catalogue.at("opener"), opener_default_urls_entry());

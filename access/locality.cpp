@@ -4,7 +4,7 @@ namespace nuvri {
 namespace {
 
 const Url& local_asset_root_url() {
-  static const Url root = *Url::parse(local_asset_root);
+  static const Url root = *Url::parse(kLocalAssetRoot);
   return root;
 }
 
@@ -17,7 +17,7 @@ bool relative_to(const Url& url, const Url& base) {
 }  // namespace
 
 CallerOrigin caller_origin(const Url& caller, const LocalityBase& base) {
-  if (caller.scheme() == local_asset_scheme && caller.host() == local_asset_host) return LocalCaller{};
+  if (caller.scheme() == kLocalAssetScheme && caller.host() == kLocalAssetHost) return LocalCaller{};
   if (relative_to(caller, base.front_end_url ? *base.front_end_url : local_asset_root_url())) return LocalCaller{};
   return RemoteCaller{caller};
 }

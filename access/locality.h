@@ -8,9 +8,9 @@
 
 namespace nuvri {
 
-inline constexpr std::string_view local_asset_scheme = "shell";
-inline constexpr std::string_view local_asset_host = "localhost";
-inline constexpr std::string_view local_asset_root = "shell://localhost";
+inline constexpr std::string_view kLocalAssetScheme = "shell";
+inline constexpr std::string_view kLocalAssetHost = "localhost";
+inline constexpr std::string_view kLocalAssetRoot = "shell://localhost";
 
 struct LocalityBase {
   // The front end's URL when it is served from one; absent when the front end

@@ -93,8 +93,8 @@ std::expected<std::vector<ReachedEntry>, std::string> expand_set(const Permissio
 }
 
 std::string_view manifest_service_name(std::string_view manifest_key) {
-  constexpr std::string_view core_prefix = "core:";
-  if (manifest_key.starts_with(core_prefix)) return manifest_key.substr(core_prefix.size());
+  constexpr std::string_view kCorePrefix = "core:";
+  if (manifest_key.starts_with(kCorePrefix)) return manifest_key.substr(kCorePrefix.size());
   return manifest_key;
 }
 

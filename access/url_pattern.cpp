@@ -11,7 +11,7 @@ struct SpecialScheme {
   std::string_view name;
   std::string_view default_port;
 };
-constexpr std::array<SpecialScheme, 6> special_schemes{{
+constexpr std::array<SpecialScheme, 6> kSpecialSchemes{{
     {"ftp", "21"}, {"file", ""}, {"http", "80"}, {"https", "443"}, {"ws", "80"}, {"wss", "443"},
 }};
 
@@ -156,8 +156,8 @@ std::string remove_dot_segments(std::string_view path) {
 }
 
 const SpecialScheme* find_special(std::string_view scheme) {
-  const auto found = std::ranges::find(special_schemes, scheme, &SpecialScheme::name);
-  return found == special_schemes.end() ? nullptr : &*found;
+  const auto found = std::ranges::find(kSpecialSchemes, scheme, &SpecialScheme::name);
+  return found == kSpecialSchemes.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ std::expected<UrlPattern, std::string> UrlPattern::parse(std::string_view constr
   if (!protocol) return std::unexpected(std::move(protocol.error()));
   pattern.protocol_ = std::move(*protocol);
   const bool special = std::ranges::any_of(
-      special_schemes, [&](const SpecialScheme& scheme) { return pattern.protocol_.accepts(scheme.name); });
+      kSpecialSchemes, [&](const SpecialScheme& scheme) { return pattern.protocol_.accepts(scheme.name); });
 
   ConstructorStringSplitter splitter(source, special);
   std::size_t rest = colon + 1;

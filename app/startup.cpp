@@ -20,8 +20,8 @@
 namespace nuvri {
 namespace {
 
-constexpr std::size_t context_thread_stack = 8 * 1024 * 1024;
-constexpr std::string_view context_thread_name = "context-builder";
+constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+constexpr std::string_view kContextThreadName = "context-builder";
 
 template <typename T>
 T or_fatal(std::expected<T, std::string> value, std::string_view what,
@@ -63,7 +63,7 @@ void run_with_context(const std::function<AppContext()>& build_context) {
       [handler = CommandHandler{}](const BridgeCall& call, Reply& reply) { return handler.handle(call, reply); });
 
   std::optional<AppContext> context;
-  auto outcome = run_on_sized_thread(std::string(context_thread_name), context_thread_stack,
+  auto outcome = run_on_sized_thread(std::string(kContextThreadName), kContextThreadStack,
                                      [&context, &build_context] { context.emplace(build_context()); });
   if (!outcome) fatal("unable to create thread with 8MiB stack: " + outcome.error());
   if (*outcome == ThreadOutcome::failed) {
@@ -71,7 +71,7 @@ void run_with_context(const std::function<AppContext()>& build_context) {
     // one line and leaves without unwinding.
     std::fputs("the generated application context failed during creation\n", stderr);
     std::fflush(stderr);
-    std::exit(fatal_exit_status);
+    std::exit(kFatalExitStatus);
   }
 
   auto app = std::move(builder).build(std::move(*context), platform::create_desktop);
@@ -86,7 +86,7 @@ int run_process(const std::function<AppContext()>& build_context) {
     run_with_context(build_context);
     return 0;
   } catch (const FatalError&) {
-    return fatal_exit_status;
+    return kFatalExitStatus;
   }
 }
 

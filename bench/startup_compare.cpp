@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The page reports its load event back to the server.
-constexpr const char* page =
+constexpr const char* kPage =
     "<!doctype html><html><head><title>Sign in</title></head>"
     "<body onload=\"fetch('/loaded', {method: 'POST'})\"><p>sign in</p></body></html>";
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   Signal signal;
   httplib::Server server;
   server.Get("/login", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(page, "text/html; charset=utf-8");
+    response.set_content(kPage, "text/html; charset=utf-8");
   });
   server.Post("/loaded", [&signal](const httplib::Request&, httplib::Response& response) {
     response.set_content("", "text/plain");

@@ -38,10 +38,10 @@ nlohmann::json value_in_script(std::string_view script, std::uint32_t expected_i
   check(rest.starts_with(id), "the callback id the outcome calls for");
   rest.remove_prefix(id.size());
 
-  constexpr std::string_view parse_open = "JSON.parse(";
-  check(rest.starts_with(parse_open) == literal_form, "JSON.parse exactly for long arrays and objects");
+  constexpr std::string_view kParseOpen = "JSON.parse(";
+  check(rest.starts_with(kParseOpen) == literal_form, "JSON.parse exactly for long arrays and objects");
   if (literal_form) {
-    rest.remove_prefix(parse_open.size());
+    rest.remove_prefix(kParseOpen.size());
     check(rest.ends_with(')'), "JSON.parse closes");
     rest.remove_suffix(1);
     const auto text = read_single_quoted_literal(rest);
@@ -61,9 +61,9 @@ nlohmann::json value_in_script(std::string_view script, std::uint32_t expected_i
 
 void check_console_error(const IpcMessageError& error) {
   check(!error.message.empty(), "a refusal says why");
-  constexpr std::string_view open = "console.error(";
-  check(error.script.starts_with(open) && error.script.ends_with(')'), "a console.error call");
-  const std::string_view argument(error.script.data() + open.size(), error.script.size() - open.size() - 1);
+  constexpr std::string_view kOpen = "console.error(";
+  check(error.script.starts_with(kOpen) && error.script.ends_with(')'), "a console.error call");
+  const std::string_view argument(error.script.data() + kOpen.size(), error.script.size() - kOpen.size() - 1);
   check(!has_raw_line_separator(argument), "no raw line separator in a script");
   const auto value = nlohmann::json::parse(argument, nullptr, false);
   check(value.is_string(), "console.error gets one string");

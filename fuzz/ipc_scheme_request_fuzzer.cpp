@@ -47,19 +47,19 @@ std::string lower(std::string_view text) {
 
 // What the page's encodeURIComponent makes of a command name.
 std::string encode_uri_component(std::string_view text) {
-  static constexpr std::string_view unreserved = "-_.!~*'()";
-  static constexpr char hex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kUnreserved = "-_.!~*'()";
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (std::isalnum(byte) != 0 && byte < 0x80) {
       out.push_back(c);
-    } else if (unreserved.find(c) != std::string_view::npos) {
+    } else if (kUnreserved.find(c) != std::string_view::npos) {
       out.push_back(c);
     } else {
       out.push_back('%');
-      out.push_back(hex[byte >> 4U]);
-      out.push_back(hex[byte & 0x0FU]);
+      out.push_back(kHex[byte >> 4U]);
+      out.push_back(kHex[byte & 0x0FU]);
     }
   }
   return out;

@@ -47,13 +47,13 @@ std::vector<std::uint8_t> brotli(const std::vector<std::uint8_t>& bytes, int qua
 }
 
 std::string percent_encode(std::string_view text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     out.push_back('%');
-    out.push_back(hex[byte >> 4U]);
-    out.push_back(hex[byte & 0x0FU]);
+    out.push_back(kHex[byte >> 4U]);
+    out.push_back(kHex[byte & 0x0FU]);
   }
   return out;
 }

@@ -39,7 +39,7 @@ void check_conversion(const nlohmann::json& value) {
   const auto entry = convert_opener_scope_entry(value, resolver());
   if (!entry) {
     const std::string& text = entry.error();
-    check(text == entry_mismatch_message || text == program_mismatch_message ||
+    check(text == kEntryMismatchMessage || text == kProgramMismatchMessage ||
               text.starts_with("invalid glob pattern ") || text.starts_with("unknown path variable ") ||
               text.starts_with("the path variable "),
           "a refusal in the fixed words: " + text);

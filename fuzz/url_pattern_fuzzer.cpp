@@ -27,8 +27,8 @@ std::string escaped(std::string_view text, std::string_view keep = "") {
 
 bool is_dot_segment(std::string segment) {
   for (char& c : segment) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  constexpr std::array<std::string_view, 6> dots{".", "%2e", "..", ".%2e", "%2e.", "%2e%2e"};
-  return std::ranges::find(dots, segment) != dots.end();
+  constexpr std::array<std::string_view, 6> kDots{".", "%2e", "..", ".%2e", "%2e.", "%2e%2e"};
+  return std::ranges::find(kDots, segment) != kDots.end();
 }
 
 bool has_dot_segment(std::string_view path) {
@@ -42,8 +42,8 @@ bool has_dot_segment(std::string_view path) {
 }
 
 bool is_special(std::string_view scheme) {
-  constexpr std::array<std::string_view, 6> special{"ftp", "file", "http", "https", "ws", "wss"};
-  return std::ranges::find(special, scheme) != special.end();
+  constexpr std::array<std::string_view, 6> kSpecial{"ftp", "file", "http", "https", "ws", "wss"};
+  return std::ranges::find(kSpecial, scheme) != kSpecial.end();
 }
 
 // The URL's components as one pattern, or nothing for the URLs whose

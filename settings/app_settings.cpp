@@ -9,10 +9,10 @@ namespace {
 // "/login" into something else (a path, query or fragment in the origin, a
 // missing host) is refused rather than loaded.
 std::expected<Url, std::string> parse_start_url(std::string_view service_origin) {
-  const std::string text = std::string(service_origin) + std::string(start_path);
+  const std::string text = std::string(service_origin) + std::string(kStartPath);
   auto url = Url::parse(text);
   if (!url) return std::unexpected("invalid start URL `" + text + "`: " + url.error());
-  if (!url->has_host() || url->host().empty() || url->path() != start_path || url->query() || url->fragment()) {
+  if (!url->has_host() || url->host().empty() || url->path() != kStartPath || url->query() || url->fragment()) {
     return std::unexpected("invalid start URL `" + text + "`: the service origin must be scheme://host[:port]");
   }
   return url;
@@ -22,7 +22,7 @@ WindowSettings main_window(Url start_url) {
   WindowSettings window;
   window.label = "main";
   window.url = ExternalUrl{std::move(start_url)};
-  window.title = std::string(product_name);
+  window.title = std::string(kProductName);
   window.width = 1280;
   window.height = 800;
   window.minWidth = 1024;
@@ -47,9 +47,9 @@ std::expected<AppSettings, std::string> make_app_settings(std::string_view servi
   if (!development_url) return std::unexpected(development_url.error());
 
   AppSettings settings;
-  settings.productName = std::string(product_name);
-  settings.versionText = std::string(product_version_text);
-  settings.identifier = std::string(product_identifier);
+  settings.productName = std::string(kProductName);
+  settings.versionText = std::string(kProductVersionText);
+  settings.identifier = std::string(kProductIdentifier);
   settings.application.windows.push_back(main_window(std::move(*start_url)));
   settings.build.developmentUrl = std::move(*development_url);
   settings.build.frontEndSource = FrontEndDirectory{"../dist"};

@@ -17,11 +17,11 @@
 
 namespace nuvri {
 
-inline constexpr std::string_view product_name = "Quillmark Nuvri";
-inline constexpr std::string_view product_version_text = "0.1.0";
-inline constexpr std::string_view product_identifier = "zuz.edaderozoruruv.edezoza";
+inline constexpr std::string_view kProductName = "Quillmark Nuvri";
+inline constexpr std::string_view kProductVersionText = "0.1.0";
+inline constexpr std::string_view kProductIdentifier = "zuz.edaderozoruruv.edezoza";
 // Path of the remote login page below the service origin.
-inline constexpr std::string_view start_path = "/login";
+inline constexpr std::string_view kStartPath = "/login";
 
 struct TrayIconSettings {
   std::optional<std::string> id;

@@ -13,9 +13,9 @@ bool is_identifier_char(char c) {
 
 std::string describe_char(char c) {
   if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
-    static constexpr char hex[] = "0123456789abcdef";
+    static constexpr char kHex[] = "0123456789abcdef";
     const auto byte = static_cast<unsigned char>(c);
-    return std::string("byte 0x") + hex[byte >> 4] + hex[byte & 0xf];
+    return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xf];
   }
   return std::string("character '") + c + "'";
 }

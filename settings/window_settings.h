@@ -17,7 +17,7 @@ namespace nuvri {
 
 // The title of a window whose record names none. Deliberately plain: such a
 // window is not the product's own main window.
-inline constexpr std::string_view default_window_title = "App";
+inline constexpr std::string_view kDefaultWindowTitle = "App";
 
 // A page of the embedded page set, e.g. "index.html".
 struct EmbeddedPagePath {
@@ -102,7 +102,7 @@ struct WindowSettings {
   bool maximizable = true;
   bool minimizable = true;
   bool closable = true;
-  std::string title{default_window_title};
+  std::string title{kDefaultWindowTitle};
   bool fullscreen = false;
   bool focus = true;
   bool focusable = true;

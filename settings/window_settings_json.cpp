@@ -353,7 +353,7 @@ struct Field {
 using W = WindowSettings;
 
 // In the order of the record; the hyphenated aliases are derived from the names.
-constexpr Field fields[] = {
+constexpr Field kFields[] = {
     {"label", set<&W::label, read_label>},
     {"create", set<&W::create, read_bool>},
     {"url", set<&W::url, read_window_url>},
@@ -441,8 +441,8 @@ const KeyTable& key_table() {
   static const KeyTable table = [] {
     KeyTable built;
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-      const Field& field = fields[i];
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+      const Field& field = kFields[i];
       keys.emplace_back(field.name);
       // The window class name is matched by the desktop, not by us; it keeps one spelling.
       if (std::string alias = hyphenated(field.name); !alias.empty() && field.name != "windowClassname") {
@@ -469,13 +469,13 @@ std::optional<std::size_t> find_field(std::string_view key) {
 std::expected<WindowSettings, std::string> window_settings_from_json(const nlohmann::json& value) {
   if (!value.is_object()) return Error("invalid type: " + describe(value) + ", expected a map of window settings");
   WindowSettings window;
-  std::vector<bool> seen(std::size(fields), false);
+  std::vector<bool> seen(std::size(kFields), false);
   for (const auto& [key, member] : value.items()) {
     const auto index = find_field(key);
     if (!index) return Error("unknown field `" + key + "`, expected one of " + key_table().accepted);
-    if (seen[*index]) return Error("duplicate field `" + std::string(fields[*index].name) + "`");
+    if (seen[*index]) return Error("duplicate field `" + std::string(kFields[*index].name) + "`");
     seen[*index] = true;
-    if (auto set_ok = fields[*index].set(window, member, key); !set_ok) return Error(std::move(set_ok.error()));
+    if (auto set_ok = kFields[*index].set(window, member, key); !set_ok) return Error(std::move(set_ok.error()));
   }
   return window;
 }
@@ -514,7 +514,7 @@ std::expected<WindowSettings, std::string> window_settings_from_json_text(std::s
         std::string key = parsed.get<std::string>();
         // In the window record itself an alias is the same key as its canonical name.
         if (frames.size() == 1) {
-          if (const auto index = find_field(key)) key = std::string(fields[*index].name);
+          if (const auto index = find_field(key)) key = std::string(kFields[*index].name);
         }
         if (!frame.keys.insert(key).second) {
           duplicate = "duplicate field `" + key + "`" + (frame.path.empty() ? "" : " in `" + frame.path + "`");

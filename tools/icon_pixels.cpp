@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int size = 32;
+constexpr int kSize = 32;
 
 struct PixbufRelease {
   void operator()(GdkPixbuf* pixbuf) const { g_object_unref(pixbuf); }
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   GdkPixbuf* pixbuf = picture.get();
-  if (gdk_pixbuf_get_width(pixbuf) != size || gdk_pixbuf_get_height(pixbuf) != size ||
+  if (gdk_pixbuf_get_width(pixbuf) != kSize || gdk_pixbuf_get_height(pixbuf) != kSize ||
       gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
       !gdk_pixbuf_get_has_alpha(pixbuf) || gdk_pixbuf_get_n_channels(pixbuf) != 4) {
     std::fprintf(stderr, "nuvri_icon_pixels: %s is not a 32 x 32 8-bit RGBA picture\n", argv[1]);
@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
   const int stride = gdk_pixbuf_get_rowstride(pixbuf);
   const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
   std::ofstream out(argv[2], std::ios::binary);
-  for (int row = 0; row < size; ++row) {
-    out.write(reinterpret_cast<const char*>(pixels + static_cast<std::ptrdiff_t>(row) * stride), size * 4);
+  for (int row = 0; row < kSize; ++row) {
+    out.write(reinterpret_cast<const char*>(pixels + static_cast<std::ptrdiff_t>(row) * stride), kSize * 4);
   }
   if (!out) {
     std::fprintf(stderr, "nuvri_icon_pixels: cannot write %s\n", argv[2]);

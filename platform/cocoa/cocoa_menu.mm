@@ -50,7 +50,7 @@ namespace cocoa {
 namespace {
 
 // The system fills the Services and Help menus and hides other applications.
-constexpr DesktopMenuTraits desktop_menus{.services_menu = true, .hides_other_applications = true,
+constexpr DesktopMenuTraits kDesktopMenus{.services_menu = true, .hides_other_applications = true,
                                           .fills_help_menu = true};
 
 // The application's menu bar as built, and the pop-up menu while it is open.
@@ -235,7 +235,7 @@ NSMenu* build_menu(NSString* title, const std::vector<MenuEntry>& entries, const
   // Every item is as enabled as its description says, not as the responder
   // chain would have it at the moment.
   menu.autoenablesItems = NO;
-  for (const MenuEntry* entry : shown_entries(entries, desktop_menus, context.on_bar)) {
+  for (const MenuEntry* entry : shown_entries(entries, kDesktopMenus, context.on_bar)) {
     [menu addItem:build_item(*entry, context)];
   }
   return menu;
@@ -254,8 +254,8 @@ void register_system_menus(NSMenu* menu) {
     auto* target = static_cast<NuvriMenuTarget*>(item.representedObject);
     if (item.submenu == nil || ![target isKindOfClass:[NuvriMenuTarget class]]) continue;
     if (target->binding.action == MenuAction::services) NSApp.servicesMenu = item.submenu;
-    if (target->binding.id == window_menu_id) NSApp.windowsMenu = item.submenu;
-    if (target->binding.id == help_menu_id) NSApp.helpMenu = item.submenu;
+    if (target->binding.id == kWindowMenuId) NSApp.windowsMenu = item.submenu;
+    if (target->binding.id == kHelpMenuId) NSApp.helpMenu = item.submenu;
     register_system_menus(item.submenu);
   }
 }

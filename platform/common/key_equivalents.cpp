@@ -33,7 +33,7 @@ struct NamedKey {
   std::string_view shown; // how a menu shows it
 };
 
-constexpr std::array<NamedKey, 27> named_keys{{
+constexpr std::array<NamedKey, 27> kNamedKeys{{
     {"Space", U' ', "Space"},
     {"Tab", U'\t', "⇥"},
     {"Enter", U'\r', "↩"},
@@ -87,7 +87,7 @@ std::optional<KeyEquivalent> key_equivalent(const Accelerator& accelerator) {
   } else if (const int number = function_key_number(key)) {
     equivalent.key = utf8(kF1 + static_cast<char32_t>(number - 1));
   } else {
-    for (const NamedKey& named : named_keys) {
+    for (const NamedKey& named : kNamedKeys) {
       if (named.name == key) equivalent.key = utf8(named.code);
     }
   }
@@ -107,7 +107,7 @@ std::string key_equivalent_text(const KeyEquivalent& equivalent) {
   for (int number = 1; number <= 24; ++number) {
     if (key == utf8(kF1 + static_cast<char32_t>(number - 1))) return text + "F" + std::to_string(number);
   }
-  for (const NamedKey& named : named_keys) {
+  for (const NamedKey& named : kNamedKeys) {
     if (key == utf8(named.code)) return text + std::string(named.shown);
   }
   return text + key;

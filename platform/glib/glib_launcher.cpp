@@ -15,9 +15,9 @@ namespace {
 using glib::GCharPtr;
 using glib::GErrorPtr;
 
-constexpr std::string_view default_launcher = "xdg-open";
+constexpr std::string_view kDefaultLauncher = "xdg-open";
 
-constexpr auto quiet_child = static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
+constexpr auto kQuietChild = static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
                                                       G_SPAWN_STDERR_TO_DEV_NULL);
 
 std::expected<std::string, std::string> find_on_path(std::string_view program) {
@@ -46,7 +46,7 @@ std::expected<void, std::string> spawn_detached(std::vector<std::string> line) {
   // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks an intermediate child that
   // starts the program and exits at once, and reaps it: the program is
   // nobody's child here and leaves no zombie, and its result is not awaited.
-  const gboolean started = g_spawn_async(nullptr, argv.data(), nullptr, quiet_child, start_new_session, nullptr,
+  const gboolean started = g_spawn_async(nullptr, argv.data(), nullptr, kQuietChild, start_new_session, nullptr,
                                          nullptr, &raw_error);
   GErrorPtr error{raw_error};
   if (!started) return std::unexpected(std::string(error ? error->message : "the program could not be started"));
@@ -94,7 +94,7 @@ std::expected<void, std::string> show_items(std::span<const std::string> paths) 
 }  // namespace
 
 std::expected<void, std::string> open_with_default_application(const LaunchTarget& target) {
-  auto launcher = find_on_path(default_launcher);
+  auto launcher = find_on_path(kDefaultLauncher);
   if (!launcher) return std::unexpected(std::move(launcher.error()));
   return spawn_detached(launch_command_line(std::move(*launcher), target));
 }
@@ -106,7 +106,7 @@ std::expected<WaitedLaunch, std::string> open_with_program(std::string_view prog
   std::vector<std::string> line = launch.command_line;
   std::vector<char*> argv = argv_of(line);
   GError* raw_error = nullptr;
-  const gboolean ran = g_spawn_sync(nullptr, argv.data(), nullptr, quiet_child, nullptr, nullptr, nullptr, nullptr,
+  const gboolean ran = g_spawn_sync(nullptr, argv.data(), nullptr, kQuietChild, nullptr, nullptr, nullptr, nullptr,
                                     &launch.wait_status, &raw_error);
   GErrorPtr error{raw_error};
   if (!ran) return std::unexpected(std::string(error ? error->message : "the program could not be started"));

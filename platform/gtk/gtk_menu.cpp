@@ -32,18 +32,18 @@ const std::vector<GtkShellWindow*>& live_windows() { return menu_windows().windo
 
 // No desktop here fills a Services menu or hides the other applications, so
 // those items are left out.
-constexpr DesktopMenuTraits desktop_menus{};
+constexpr DesktopMenuTraits kDesktopMenus{};
 
 // Weak pointers, cleared by GObject when the widgets go.
 GtkWidget* shown_about_panel = nullptr;
 GtkWidget* shown_popup = nullptr;
 
-constexpr const char* id_key = "nuvri-menu-id";
-constexpr const char* accelerators_key = "nuvri-menu-accelerators";
-constexpr const char* icon_key = "nuvri-menu-icon";
+constexpr const char* kIdKey = "nuvri-menu-id";
+constexpr const char* kAcceleratorsKey = "nuvri-menu-accelerators";
+constexpr const char* kIconKey = "nuvri-menu-icon";
 
 // Canonical key names (web/menu/menu_accelerator.h) to GDK's key names.
-constexpr std::array<std::pair<std::string_view, const char*>, 27> named_keys{{
+constexpr std::array<std::pair<std::string_view, const char*>, 27> kNamedKeys{{
     {"Space", "space"},       {"Tab", "Tab"},           {"Enter", "Return"},
     {"Escape", "Escape"},     {"Backspace", "BackSpace"}, {"Delete", "Delete"},
     {"Insert", "Insert"},     {"Home", "Home"},         {"End", "End"},
@@ -56,7 +56,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 27> named_keys{{
 }};
 
 guint keyval_of(std::string_view key) {
-  for (const auto& [name, gdk_name] : named_keys) {
+  for (const auto& [name, gdk_name] : kNamedKeys) {
     if (name == key) return gdk_keyval_from_name(gdk_name);
   }
   if (key.size() == 1) {
@@ -310,7 +310,7 @@ GtkWidget* labelled_item(const MenuEntry& entry, const std::string& text) {
   gtk_box_pack_start(GTK_BOX(box), image, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(item), box);
-  g_object_set_data(G_OBJECT(item), icon_key, GINT_TO_POINTER(1));
+  g_object_set_data(G_OBJECT(item), kIconKey, GINT_TO_POINTER(1));
   return item;
 }
 
@@ -319,11 +319,11 @@ void append_entries(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, 
 GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
   if (entry.kind == MenuEntryKind::separator) {
     GtkWidget* separator = gtk_separator_menu_item_new();
-    g_object_set_data_full(G_OBJECT(separator), id_key, g_strdup(entry.id.c_str()), g_free);
+    g_object_set_data_full(G_OBJECT(separator), kIdKey, g_strdup(entry.id.c_str()), g_free);
     return separator;
   }
   GtkWidget* item = labelled_item(entry, underscore_mnemonic(context.on_bar ? bar_title(entry.text) : entry.text));
-  g_object_set_data_full(G_OBJECT(item), id_key, g_strdup(entry.id.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(item), kIdKey, g_strdup(entry.id.c_str()), g_free);
   gtk_widget_set_sensitive(item, entry.enabled);
 
   if (entry.kind == MenuEntryKind::submenu) {
@@ -350,7 +350,7 @@ GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
     if (!accelerator_names.empty()) accelerator_names += ",";
     accelerator_names += name.get();
   }
-  g_object_set_data_full(G_OBJECT(item), accelerators_key, g_strdup(accelerator_names.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(item), kAcceleratorsKey, g_strdup(accelerator_names.c_str()), g_free);
 
   // The item owns its binding: free_binding runs when the handler goes.
   auto binding = std::make_unique<ItemBinding>(ItemBinding{
@@ -367,7 +367,7 @@ GtkWidget* build_entry(const MenuEntry& entry, const BuildContext& context) {
 }
 
 void append_entries(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, const BuildContext& context) {
-  for (const MenuEntry* entry : shown_entries(entries, desktop_menus, context.on_bar)) {
+  for (const MenuEntry* entry : shown_entries(entries, kDesktopMenus, context.on_bar)) {
     gtk_menu_shell_append(shell, build_entry(*entry, context));
   }
 }
@@ -411,7 +411,7 @@ GtkMenuItem* find_item(GtkWidget* shell, std::string_view id) {
   GtkMenuItem* found = nullptr;
   for (GList* each = children; each && !found; each = each->next) {
     GtkWidget* child = GTK_WIDGET(each->data);
-    const auto* child_id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), id_key));
+    const auto* child_id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kIdKey));
     if (child_id && id == child_id) {
       found = GTK_MENU_ITEM(child);
     } else if (GTK_IS_MENU_ITEM(child)) {
@@ -440,16 +440,16 @@ std::vector<testing::ShownMenuItem> describe_shell(GtkWidget* shell) {
   for (GList* each = children; each; each = each->next) {
     GtkWidget* child = GTK_WIDGET(each->data);
     testing::ShownMenuItem shown;
-    if (const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), id_key))) shown.id = id;
+    if (const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kIdKey))) shown.id = id;
     shown.separator = GTK_IS_SEPARATOR_MENU_ITEM(child);
     shown.enabled = gtk_widget_get_sensitive(child);
     if (GtkLabel* label = find_descendant<GtkLabel>(child, GTK_TYPE_LABEL)) shown.label = gtk_label_get_label(label);
-    if (const auto* names = static_cast<const char*>(g_object_get_data(G_OBJECT(child), accelerators_key))) {
+    if (const auto* names = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kAcceleratorsKey))) {
       shown.accelerator = names;
     }
     shown.check = GTK_IS_CHECK_MENU_ITEM(child);
     shown.checked = shown.check && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(child));
-    shown.has_icon = g_object_get_data(G_OBJECT(child), icon_key) != nullptr;
+    shown.has_icon = g_object_get_data(G_OBJECT(child), kIconKey) != nullptr;
     if (GTK_IS_MENU_ITEM(child)) shown.items = describe_shell(gtk_menu_item_get_submenu(GTK_MENU_ITEM(child)));
     items.push_back(std::move(shown));
   }

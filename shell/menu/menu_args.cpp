@@ -9,7 +9,7 @@
 namespace nuvri {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, MenuAction>, 17> predefined_actions{{
+constexpr std::array<std::pair<std::string_view, MenuAction>, 17> kPredefinedActions{{
     {"Copy", MenuAction::copy},
     {"Cut", MenuAction::cut},
     {"Paste", MenuAction::paste},
@@ -30,7 +30,7 @@ constexpr std::array<std::pair<std::string_view, MenuAction>, 17> predefined_act
 }};
 
 // The system's named images that the page API's NativeIcon lists.
-constexpr std::array<std::string_view, 56> native_icons{
+constexpr std::array<std::string_view, 56> kNativeIcons{
     "Add",          "Advanced",          "Bluetooth",           "Bookmarks",
     "Caution",      "ColorPanel",        "ColumnView",          "Computer",
     "EnterFullScreen", "Everyone",       "ExitFullScreen",      "FlowView",
@@ -49,7 +49,7 @@ constexpr std::array<std::string_view, 56> native_icons{
 
 std::expected<PredefinedKind, std::string> predefined_named(std::string_view name) {
   if (name == "Separator") return PredefinedKind{.separator = true};
-  for (const auto& [each, action] : predefined_actions) {
+  for (const auto& [each, action] : kPredefinedActions) {
     if (each == name) return PredefinedKind{.action = action};
   }
   return std::unexpected("unknown predefined menu item `" + std::string(name) + "`");
@@ -122,7 +122,7 @@ std::expected<std::optional<Accelerator>, std::string> read_accelerator(const nl
 }
 
 bool is_native_icon(std::string_view name) {
-  for (std::string_view each : native_icons) {
+  for (std::string_view each : kNativeIcons) {
     if (each == name) return true;
   }
   return false;

@@ -6,7 +6,7 @@
 namespace nuvri {
 namespace {
 
-constexpr std::array<std::pair<MenuKind, std::string_view>, 6> kind_names{{
+constexpr std::array<std::pair<MenuKind, std::string_view>, 6> kKindNames{{
     {MenuKind::menu, "Menu"},
     {MenuKind::submenu, "Submenu"},
     {MenuKind::item, "MenuItem"},
@@ -78,14 +78,14 @@ std::shared_ptr<MenuNode> node_from(const MenuEntry& entry) {
 }  // namespace
 
 std::string_view kind_name(MenuKind kind) {
-  for (const auto& [each, name] : kind_names) {
+  for (const auto& [each, name] : kKindNames) {
     if (each == kind) return name;
   }
   return "";
 }
 
 std::optional<MenuKind> kind_from_name(std::string_view name) {
-  for (const auto& [kind, each] : kind_names) {
+  for (const auto& [kind, each] : kKindNames) {
     if (each == name) return kind;
   }
   return std::nullopt;

@@ -9,7 +9,7 @@
 
 namespace nuvri {
 
-inline constexpr int fatal_exit_status = 101;
+inline constexpr int kFatalExitStatus = 101;
 
 // Thrown by fatal() after the report is written; caught only at a thread's
 // outermost frame (main, the context thread), never inside a toolkit callback.

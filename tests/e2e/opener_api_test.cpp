@@ -12,7 +12,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Stands in for the page API bundle, which ends by assigning __SHELL__.
-constexpr std::string_view shell_stand_in = "window.__SHELL__ = { core: {} };";
+constexpr std::string_view kShellStandIn = "window.__SHELL__ = { core: {} };";
 
 HarnessOptions global_scripts(std::vector<std::string_view> scripts) {
   return with_opener({.add_services = {}, .adjust_context = [scripts = std::move(scripts)](AppContext& context) {
@@ -22,7 +22,7 @@ HarnessOptions global_scripts(std::vector<std::string_view> scripts) {
 
 TEST(OpenerApi, JoinsShellWhenThereIsOneAndStandsAloneOtherwise) {
   {
-    ShellHarness harness("shell://localhost/", global_scripts({shell_stand_in, opener_api_script()}));
+    ShellHarness harness("shell://localhost/", global_scripts({kShellStandIn, opener_api_script()}));
     ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
     EXPECT_EQ(harness.eval(R"(
       const before = window.__SHELL__.opener;

@@ -49,17 +49,17 @@ class OpenerLaunch : public ::testing::Test {
   // time to be recorded as well.
   std::vector<RecordedLaunch> launches_after_a_later_launch(ShellHarness& harness) {
     const std::size_t before = env.launches().size();
-    EXPECT_EQ(settle(harness, open_url_call(marker_url)), resolved("undefined"));
+    EXPECT_EQ(settle(harness, open_url_call(kMarkerUrl)), resolved("undefined"));
     auto launches = env.wait_for_launches(before + 1);
     EXPECT_FALSE(launches.empty());
     if (!launches.empty()) {
-      EXPECT_EQ(launches.back().args, std::vector<std::string>{marker_url});
+      EXPECT_EQ(launches.back().args, std::vector<std::string>{kMarkerUrl});
     }
     if (!launches.empty()) launches.pop_back();
     return launches;
   }
 
-  static constexpr const char* marker_url = "https://example.com/later";
+  static constexpr const char* kMarkerUrl = "https://example.com/later";
   OpenerEnvironment& env = OpenerEnvironment::get();
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* links_page = R"(<!doctype html>
+constexpr const char* kLinksPage = R"(<!doctype html>
 <title>links</title>
 <a id="blank" href="https://example.com/new" target="_blank"><span id="blank-text">new window</span></a>
 <a id="plain" href="https://example.com/plain">plain</a>
@@ -67,7 +67,7 @@ class OpenerLinkClick : public ::testing::Test {
 
 TEST_F(OpenerLinkClick, OnTheRemotePageNewWindowClicksAreCancelledAndRefused) {
   LoopbackServer server;
-  server.serve("/links.html", links_page);
+  server.serve("/links.html", kLinksPage);
   ShellHarness harness(server.origin() + "/links.html", with_opener());
   ASSERT_TRUE(harness.wait_loaded(server.origin() + "/links.html"));
   const Json refused = Json::array({"Command plugin:opener|open_url not allowed by ACL"});

@@ -24,7 +24,7 @@ namespace {
 
 std::string program(const char* name) { return std::string(NUVRI_TEST_PROGRAM_DIR) + "/" + name; }
 
-constexpr int loopback_port = NUVRI_LOOPBACK_SERVICE_PORT;
+constexpr int kLoopbackPort = NUVRI_LOOPBACK_SERVICE_PORT;
 
 TEST(Startup, FailingContextBuildWritesBothReportsAndExits101) {
   // Threads get 1 MiB by default here, so the context thread's 8 MiB shows
@@ -128,7 +128,7 @@ class MainWindow : public ::testing::Test {
     server.serve("/login", "<!doctype html><title>Sign in</title><p>sign in</p>");
   }
   X11Probe x;
-  LoopbackServer server{loopback_port};
+  LoopbackServer server{kLoopbackPort};
 };
 
 TEST_F(MainWindow, OpensTitledCentredAtItsSizeAndEndsWithZeroWhenClosed) {

@@ -64,12 +64,12 @@ namespace detail {
 
 template <typename T>
 constexpr std::string_view integer_name() {
-  constexpr bool is_signed = std::is_signed_v<T>;
+  constexpr bool kIsSigned = std::is_signed_v<T>;
   switch (sizeof(T)) {
-    case 1: return is_signed ? "i8" : "u8";
-    case 2: return is_signed ? "i16" : "u16";
-    case 4: return is_signed ? "i32" : "u32";
-    default: return is_signed ? "i64" : "u64";
+    case 1: return kIsSigned ? "i8" : "u8";
+    case 2: return kIsSigned ? "i16" : "u16";
+    case 4: return kIsSigned ? "i32" : "u32";
+    default: return kIsSigned ? "i64" : "u64";
   }
 }
 

@@ -219,16 +219,16 @@ void append_byte_array(std::string& out, const RawBytes& bytes) {
   std::size_t json_size = 2 + (bytes.empty() ? 0 : bytes.size() - 1);
   for (const auto byte : bytes) json_size += kByteTexts[byte].size;
   const bool literal = takes_literal_form(json_size, '[');
-  constexpr std::string_view open = "JSON.parse('";
-  constexpr std::string_view close = "')";
+  constexpr std::string_view kOpen = "JSON.parse('";
+  constexpr std::string_view kClose = "')";
   const std::size_t start = out.size();
-  out.resize(start + json_size + (literal ? open.size() + close.size() : 0));
+  out.resize(start + json_size + (literal ? kOpen.size() + kClose.size() : 0));
   char* cursor = out.data() + start;
   const auto put = [&cursor](std::string_view text) {
     std::memcpy(cursor, text.data(), text.size());
     cursor += text.size();
   };
-  if (literal) put(open);
+  if (literal) put(kOpen);
   *cursor++ = '[';
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i != 0) *cursor++ = ',';
@@ -236,7 +236,7 @@ void append_byte_array(std::string& out, const RawBytes& bytes) {
     put(std::string_view(text.digits.data(), text.size));
   }
   *cursor++ = ']';
-  if (literal) put(close);
+  if (literal) put(kClose);
 }
 
 void append_json_value(std::string& out, std::string_view json) {

@@ -16,7 +16,7 @@ std::string lower(std::string_view text) {
 }
 
 // Key names and the spellings pages use for them (lower case).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 40> key_names{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kKeyNames{{
     {"space", "Space"},        {"tab", "Tab"},           {"enter", "Enter"},
     {"return", "Enter"},       {"escape", "Escape"},     {"esc", "Escape"},
     {"backspace", "Backspace"}, {"delete", "Delete"},    {"del", "Delete"},
@@ -44,7 +44,7 @@ std::expected<std::string, std::string> key_name(std::string_view token) {
     const int number = std::stoi(name.substr(1));
     if (number >= 1 && number <= 24) return "F" + std::to_string(number);
   }
-  for (const auto& [spelling, canonical] : key_names) {
+  for (const auto& [spelling, canonical] : kKeyNames) {
     if (spelling == name) return std::string(canonical);
   }
   if (name == "[" || name == "bracketleft") return std::string("BracketLeft");

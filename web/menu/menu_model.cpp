@@ -6,10 +6,10 @@ namespace nuvri {
 namespace {
 
 std::string trimmed(std::string text) {
-  constexpr std::string_view space = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(space);
+  constexpr std::string_view kSpace = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(kSpace);
   if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(space);
+  const auto last = text.find_last_not_of(kSpace);
   return text.substr(first, last - first + 1);
 }
 
@@ -136,9 +136,9 @@ MenuDescription default_menu(std::string_view title, std::string_view app_name, 
   window_items.push_back(item(MenuAction::zoom));
   window_items.push_back(separator(ids));
   window_items.push_back(item(MenuAction::close_window));
-  bar.items.push_back(submenu(std::string(window_menu_id), "Window", std::move(window_items)));
+  bar.items.push_back(submenu(std::string(kWindowMenuId), "Window", std::move(window_items)));
 
-  bar.items.push_back(submenu(std::string(help_menu_id), "Help", {}));
+  bar.items.push_back(submenu(std::string(kHelpMenuId), "Help", {}));
   return bar;
 }
 

@@ -100,8 +100,8 @@ struct MenuDescription {
 };
 
 // Identifiers of the two menus the system is told about.
-inline constexpr std::string_view window_menu_id = "__shell_window_menu__";
-inline constexpr std::string_view help_menu_id = "__shell_help_menu__";
+inline constexpr std::string_view kWindowMenuId = "__shell_window_menu__";
+inline constexpr std::string_view kHelpMenuId = "__shell_help_menu__";
 
 using MenuIdSource = std::function<std::string()>;
 

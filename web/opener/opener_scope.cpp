@@ -11,7 +11,7 @@ std::expected<ProgramRule, std::string> read_program_rule(const nlohmann::json& 
   if (app == map.end() || app->is_null()) return ProgramRule::absent();
   if (app->is_boolean()) return ProgramRule::any(app->get<bool>());
   if (app->is_string()) return ProgramRule::exactly(app->get<std::string>());
-  return std::unexpected(std::string(program_mismatch_message));
+  return std::unexpected(std::string(kProgramMismatchMessage));
 }
 
 const nlohmann::json* text_member(const nlohmann::json& map, std::string_view key) {
@@ -61,7 +61,7 @@ bool ProgramRule::accepts(const std::optional<std::string>& with) const {
 
 std::expected<OpenerScopeEntry, std::string> convert_opener_scope_entry(const nlohmann::json& value,
                                                                         const PathVariableResolver& resolve) {
-  if (!value.is_object()) return std::unexpected(std::string(entry_mismatch_message));
+  if (!value.is_object()) return std::unexpected(std::string(kEntryMismatchMessage));
   if (const nlohmann::json* url = text_member(value, "url")) {
     auto program = read_program_rule(value);
     if (!program) return std::unexpected(std::move(program.error()));
@@ -76,7 +76,7 @@ std::expected<OpenerScopeEntry, std::string> convert_opener_scope_entry(const nl
     if (!resolved) return std::unexpected(std::move(resolved.error()));
     return OpenerScopeEntry{OpenerPathEntry{std::move(*resolved), std::move(*program)}};
   }
-  return std::unexpected(std::string(entry_mismatch_message));
+  return std::unexpected(std::string(kEntryMismatchMessage));
 }
 
 std::expected<OpenerScope, std::string> read_opener_scope(AccessAuthority& authority,

@@ -58,8 +58,8 @@ using OpenerScope = TypedScopeLists<OpenerScopeEntry>;
 // Turns a path entry's text into a path, replacing the path variables in it.
 using PathVariableResolver = std::function<std::expected<std::string, std::string>(std::string_view)>;
 
-inline constexpr std::string_view entry_mismatch_message = "data did not match any variant of untagged enum EntryRaw";
-inline constexpr std::string_view program_mismatch_message =
+inline constexpr std::string_view kEntryMismatchMessage = "data did not match any variant of untagged enum EntryRaw";
+inline constexpr std::string_view kProgramMismatchMessage =
     "data did not match any variant of untagged enum Application";
 
 // One scope value, in its JSON form, as an opener entry: {"url": glob, "app"?}

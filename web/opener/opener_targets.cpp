@@ -28,12 +28,12 @@ std::string debug_quoted(std::string_view argument) {
       case '\0': out += "\\0"; break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          constexpr std::array<char, 16> hex{'0', '1', '2', '3', '4', '5', '6', '7',
+          constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
                                              '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
           const auto byte = static_cast<unsigned char>(c);
           out += "\\u{";
-          out += hex[byte >> 4U];
-          out += hex[byte & 0xFU];
+          out += kHex[byte >> 4U];
+          out += kHex[byte & 0xFU];
           out += '}';
         } else {
           out += c;
@@ -68,7 +68,7 @@ std::expected<std::vector<std::string>, std::string> canonicalize_paths(std::spa
 }
 
 std::string file_url_from_path(std::string_view absolute_path) {
-  constexpr std::array<char, 16> hex{'0', '1', '2', '3', '4', '5', '6', '7',
+  constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
                                      '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
   std::string url = "file://";
   for (const char c : utf8_lossy(absolute_path)) {
@@ -77,8 +77,8 @@ std::string file_url_from_path(std::string_view absolute_path) {
       url += c;
     } else {
       url += '%';
-      url += hex[byte >> 4U];
-      url += hex[byte & 0xFU];
+      url += kHex[byte >> 4U];
+      url += kHex[byte & 0xFU];
     }
   }
   return url;

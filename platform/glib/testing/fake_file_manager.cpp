@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* interface_xml = R"(
+constexpr const char* kInterfaceXml = R"(
 <node>
   <interface name="org.freedesktop.FileManager1">
     <method name="ShowFolders"><arg type="as" direction="in"/><arg type="s" direction="in"/></method>
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   }
   FileManager manager{argv[1], static_cast<pid_t>(std::atol(argv[2])), 0, nullptr};
   GError* error = nullptr;
-  manager.node = g_dbus_node_info_new_for_xml(interface_xml, &error);
+  manager.node = g_dbus_node_info_new_for_xml(kInterfaceXml, &error);
   if (manager.node == nullptr) {
     say(std::string("bad interface: ") + error->message);
     return 2;

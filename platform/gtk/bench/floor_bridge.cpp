@@ -59,11 +59,11 @@ void answer(WebKitURISchemeRequest* request, GBytesPtr body, const char* content
 GBytesPtr read_body(WebKitURISchemeRequest* request) {
   GByteArrayPtr bytes{g_byte_array_new()};
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-  constexpr guint chunk = 1u << 20;
+  constexpr guint kChunk = 1u << 20;
   while (stream) {
     const guint used = bytes->len;
-    g_byte_array_set_size(bytes.get(), used + chunk);
-    const gssize got = g_input_stream_read(stream.get(), bytes->data + used, chunk, nullptr, nullptr);
+    g_byte_array_set_size(bytes.get(), used + kChunk);
+    const gssize got = g_input_stream_read(stream.get(), bytes->data + used, kChunk, nullptr, nullptr);
     g_byte_array_set_size(bytes.get(), used + static_cast<guint>(got > 0 ? got : 0));
     if (got <= 0) break;
   }
@@ -82,8 +82,8 @@ void on_call_request(WebKitURISchemeRequest* request, gpointer) {
     answer(request, read_body(request), "application/octet-stream");
     return;
   }
-  static constexpr std::string_view one = "1";
-  answer(request, GBytesPtr{g_bytes_new_static(one.data(), one.size())}, "application/json", path == "/bridge-ping");
+  static constexpr std::string_view kOne = "1";
+  answer(request, GBytesPtr{g_bytes_new_static(kOne.data(), kOne.size())}, "application/json", path == "/bridge-ping");
 }
 
 void register_scheme(WebKitWebContext* context, const char* scheme, WebKitURISchemeRequestCallback handler) {
@@ -108,10 +108,10 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 // bridge's reply script for the id after "callback":, found by a plain search.
 void on_protocol_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
   const GCharPtr text{jsc_value_to_string(webkit_javascript_result_get_js_value(result))};
-  static constexpr std::string_view field = "\"callback\":";
-  const char* at = text ? std::strstr(text.get(), field.data()) : nullptr;
+  static constexpr std::string_view kField = "\"callback\":";
+  const char* at = text ? std::strstr(text.get(), kField.data()) : nullptr;
   if (!at) return;
-  const unsigned long id = std::strtoul(at + field.size(), nullptr, 10);
+  const unsigned long id = std::strtoul(at + kField.size(), nullptr, 10);
   evaluate(view, "window.__SHELL_INTERNALS__.runCallback(" + std::to_string(id) + ", 1)");
 }
 

@@ -54,7 +54,7 @@ TEST(ServiceScope, ConvertsTheOpenerScopeOnce) {
   EXPECT_EQ(counter.calls, 4);
 
   // A service without a global scope, the application's included, gets two empty lists.
-  for (std::string_view service : {std::string_view("window"), app_acl_service}) {
+  for (std::string_view service : {std::string_view("window"), kAppAclService}) {
     auto none = (*authority)->service_scope(service, convert);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->allow.empty() && none->deny.empty());

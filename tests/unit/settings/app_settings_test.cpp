@@ -9,10 +9,10 @@
 namespace nuvri {
 namespace {
 
-constexpr const char* service_origin = "https://app.quillmark.example";
+constexpr const char* kServiceOrigin = "https://app.quillmark.example";
 
 AppSettings program_settings() {
-  auto settings = make_app_settings(service_origin);
+  auto settings = make_app_settings(kServiceOrigin);
   EXPECT_TRUE(settings.has_value()) << settings.error();
   return std::move(settings).value();
 }
