@@ -18,9 +18,4 @@ class ShellState;
 void emit_event(ShellState& shell, std::string_view event, const nlohmann::json& payload,
                 const std::optional<EventTarget>& target = std::nullopt);
 
-// A new window with its web view: "shell://window-created" and
-// "shell://webview-created" to everyone, "shell://created" to the window's
-// label, each with {label}.
-void emit_window_created(ShellState& shell, std::string_view label);
-
 }  // namespace nuvri
