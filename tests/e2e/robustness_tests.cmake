@@ -16,6 +16,10 @@ endif()
 nuvri_e2e_test(nuvri_e2e_robustness_stream_tests robustness_events_test.cpp)
 # The page side of the document identity for engines that report the sending
 # frame of a posted message: the document-start script and the evaluation
-# texts, in a bare engine view.
-nuvri_e2e_test(nuvri_e2e_security_identity_tests security_document_identity_test.cpp)
-target_link_libraries(nuvri_e2e_security_identity_tests PRIVATE nuvri_platform_common PkgConfig::GTK_WEBKIT)
+# texts, in a bare WebKitGTK view whose script message handler stands in for
+# that engine's. Its source is toolkit code, so it lives with the GTK backend.
+if(NUVRI_BACKEND STREQUAL "gtk")
+  nuvri_e2e_test(nuvri_e2e_security_identity_tests
+                 ${PROJECT_SOURCE_DIR}/platform/gtk/testing/document_identity_test.cpp)
+  target_link_libraries(nuvri_e2e_security_identity_tests PRIVATE nuvri_platform_common PkgConfig::GTK_WEBKIT)
+endif()
