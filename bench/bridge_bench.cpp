@@ -87,21 +87,26 @@ std::string direct_fetch(ShellHarness& shell) {
   )js";
 }
 
-// One run of every loop in the shell. The message-posting loops go last:
-// they leave the page on that transport until it is loaded again.
+// One run of every loop in the shell, in the floor's order: after the
+// warm-up, a loop of each transport runs before the one judged against the
+// floor carrying the protocol, as the floor's bare loops run before its
+// protocol ones, and the transfer between the two transports. Later loops of
+// a page run measurably faster, so the same place for both sides keeps that
+// out of the ratios. The message-posting loops go last: they leave the page
+// on that transport until it is loaded again.
 json run_shell(ShellHarness& shell) {
   // The floor runs the same warm-up over its own scheme before its loops.
   checked(shell.eval(direct_fetch(shell) + std::string(bench::kWarmUpLoop), 300s), "the warm-up");
   json figures;
+  // The same round trips as a direct fetch: against the invoke figures
+  // below it splits the shell's share into its page side and its native side.
+  figures["schemeDirect"] =
+      checked(shell.eval(script(direct_fetch(shell), bench::kRoundTripLoops), 300s), "the direct scheme round trips");
+
   figures["scheme"] = checked(shell.eval(script(R"js(
     const { invoke } = window.__SHELL__.core;
     const roundTrip = () => invoke("plugin:bench|ping");
   )js", bench::kRoundTripLoops), 300s), "the scheme round trips");
-
-  // The same round trips as a direct fetch: against the figures above it
-  // splits the shell's share into its page side and its native side.
-  figures["schemeDirect"] =
-      checked(shell.eval(script(direct_fetch(shell), bench::kRoundTripLoops), 300s), "the direct scheme round trips");
 
   if (std::getenv("NUVRI_BENCH_SKIP_TRANSFER")) {
     figures["transfer"] = {{"mibPerSecond", 1}};
@@ -111,18 +116,6 @@ json run_shell(ShellHarness& shell) {
     const transfer = (bytes) => invoke("plugin:bench|echo", bytes);
   )js", bench::kTransferLoop), 300s), "the transfer");
   }
-
-  // The page's first call over the scheme fails, and its transport posts
-  // messages from then on.
-  figures["message"] = checked(shell.eval(script(std::string(kBlockSchemeCallsJs) + R"js(
-    window.benchFallbackForced = true;
-    const { invoke } = window.__SHELL__.core;
-    const roundTrip = () => invoke("plugin:bench|ping");
-  )js", bench::kRoundTripLoops, R"js(
-    if (window.blockedSchemeCalls !== 1) {
-      throw new Error("expected exactly one blocked scheme call, saw " + window.blockedSchemeCalls);
-    }
-  )js"), 300s), "the message-posting round trips");
 
   // The same calls as texts posted straight to window.ipc, with the reply's
   // callbacks registered in the page's table: the shell's message endpoint
@@ -145,6 +138,18 @@ json run_shell(ShellHarness& shell) {
           callback + ',"error":' + error + ',"options":{"customProtocolIpcBlocked":true},"payload":{}}');
       });
   )js", bench::kRoundTripLoops), 300s), "the direct message-posting round trips");
+
+  // The page's first call over the scheme fails, and its transport posts
+  // messages from then on.
+  figures["message"] = checked(shell.eval(script(std::string(kBlockSchemeCallsJs) + R"js(
+    window.benchFallbackForced = true;
+    const { invoke } = window.__SHELL__.core;
+    const roundTrip = () => invoke("plugin:bench|ping");
+  )js", bench::kRoundTripLoops, R"js(
+    if (window.blockedSchemeCalls !== 1) {
+      throw new Error("expected exactly one blocked scheme call, saw " + window.blockedSchemeCalls);
+    }
+  )js"), 300s), "the message-posting round trips");
 
   shell.webview().reload();
   const bool reloaded = shell.pump_until([&shell] {

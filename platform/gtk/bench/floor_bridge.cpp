@@ -131,6 +131,8 @@ constexpr std::string_view kProtocolFetch = R"js(
         });
 )js";
 
+// The loops run in the order of the shell's bench (bare before protocol,
+// the transfer between the transports): a page's later loops run faster.
 std::string bench_body() {
   // The same warm-up as the shell's, before any measured loop.
   std::string body = "await (async () => {";
@@ -151,6 +153,13 @@ std::string bench_body() {
   )js");
   body.append(kProtocolFetch);
   body.append(nuvri::bench::kRoundTripLoops);
+  body.append(R"js(
+    })();
+    const transferred = await (async () => {
+      const transfer = (bytes) =>
+        fetch("floorcall://localhost/echo", { method: "POST", body: bytes }).then((response) => response.arrayBuffer());
+  )js");
+  body.append(nuvri::bench::kTransferLoop);
   body.append(R"js(
     })();
     const message = await (async () => {
@@ -205,13 +214,6 @@ std::string bench_body() {
         });
   )js");
   body.append(nuvri::bench::kRoundTripLoops);
-  body.append(R"js(
-    })();
-    const transferred = await (async () => {
-      const transfer = (bytes) =>
-        fetch("floorcall://localhost/echo", { method: "POST", body: bytes }).then((response) => response.arrayBuffer());
-  )js");
-  body.append(nuvri::bench::kTransferLoop);
   body.append(R"js(
     })();
     return { scheme, schemeWithHeaders, message, messageWithProtocol, transfer: transferred };
