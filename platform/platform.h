@@ -20,6 +20,7 @@
 #include "platform/menu.h"
 #include "settings/window_values.h"
 #include "web/bridge/http_message.h"
+#include "web/bridge/ipc_message_endpoint.h"
 #include "web/bridge/page_document.h"
 
 namespace nuvri::platform {
@@ -199,6 +200,14 @@ class WebView {
   // error "the document is gone" is answered at once.
   virtual void evaluate_in(const PageDocument& document, std::string_view script,
                            std::function<void(EvaluationResult)> on_result) = 0;
+  // Settles a posted call: window.__SHELL_INTERNALS__.runCallback(id, value)
+  // in `document` if it is still the one in the main frame, with `value` the
+  // JSON text `value_json` read as JSON.parse reads it. It runs in order with
+  // evaluate_in: a script evaluated before it has run when it does. A
+  // backend that can call into the page without a script overrides this.
+  virtual void run_callback_in(const PageDocument& document, std::uint32_t callback_id, std::string_view value_json) {
+    evaluate_in(document, run_callback_script(callback_id, value_json));
+  }
   virtual void load(std::string_view url) = 0;
   virtual void reload() = 0;
   virtual PhysicalPosition position() const = 0;

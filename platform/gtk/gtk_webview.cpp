@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_webview.h"
 
+#include <array>
 #include <memory>
 
 #include "platform/gtk/gtk_request_policies.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr const char* kDocumentMessage = "nuvri-document";
 constexpr const char* kPostedMessage = "nuvri-posted";
+constexpr const char* kCallbackMessage = "nuvri-callback";
 
 void add_document_start_script(WebKitUserContentManager* content, std::string_view source) {
   const std::string text{source};
@@ -151,6 +153,19 @@ void GtkWebView::evaluate_in(const PageDocument& document, std::string_view scri
   }
   evaluate(guarded_script(document, script, "else { throw new Error('" + std::string(kDocumentGone) + "'); }"),
            std::move(on_result));
+}
+
+// The web process's extension makes the call, with no script to parse. The
+// message goes down the same channel to the page as evaluated scripts, so
+// what was evaluated before runs before it.
+void GtkWebView::run_callback_in(const PageDocument& document, std::uint32_t callback_id,
+                                 std::string_view value_json) {
+  if (!view_ || document.id == 0 || document.id != document_.id) return;
+  std::array<GVariant*, 3> members{g_variant_new_uint64(document.id), g_variant_new_uint32(callback_id),
+                                   g_variant_new_take_string(g_strndup(value_json.data(), value_json.size()))};
+  webkit_web_view_send_message_to_page(
+      view_.get(), webkit_user_message_new(kCallbackMessage, g_variant_new_tuple(members.data(), members.size())),
+      nullptr, nullptr, nullptr);
 }
 
 std::string GtkWebView::url() const {

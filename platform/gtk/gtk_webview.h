@@ -39,6 +39,7 @@ class GtkWebView final : public WebView {
   void evaluate_in(const PageDocument& document, std::string_view script) override;
   void evaluate_in(const PageDocument& document, std::string_view script,
                    std::function<void(EvaluationResult)> on_result) override;
+  void run_callback_in(const PageDocument& document, std::uint32_t callback_id, std::string_view value_json) override;
   void load(std::string_view url) override;
   void reload() override;
   PhysicalPosition position() const override;

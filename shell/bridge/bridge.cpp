@@ -125,13 +125,14 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
     Reply reply([&shell, label, sender = std::move(sender), callback, error](BridgeReply answer) {
       // Evaluated on the main thread, whichever thread answered: at once when
       // that is where the answer came from.
-      auto deliver = [&shell, label, sender, script = ipc_message_reply_script(callback, error, answer)] {
+      auto deliver = [&shell, label, sender, id = answer.is_ok() ? callback : error,
+                      value = ipc_message_reply_json(answer)] {
         // Events and channel messages the command pushed before answering
         // reach the page before its reply does.
         shell.script_queue().flush();
         // Only into the document that asked: a reply never reaches the page
         // that replaced it.
-        if (platform::WebView* webview = shell.windows().find_webview(label)) webview->evaluate_in(sender, script);
+        if (platform::WebView* webview = shell.windows().find_webview(label)) webview->run_callback_in(sender, id, value);
       };
       if (shell.loop().on_main_thread()) {
         deliver();

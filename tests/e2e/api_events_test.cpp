@@ -19,18 +19,22 @@ using namespace std::chrono_literals;
 class PageEvents : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // "announce" emits {n} to the page as "announced", then answers n.
+    // "announce" emits {n} to the page as "announced", then answers n;
+    // "answer_first" answers n, then emits it.
     HarnessOptions options;
     options.add_services = [](ShellBuilder& builder) {
       builder.add_service(std::make_unique<InlineService>("order_test", [](const ServiceCall& call, Reply& reply) {
-        if (call.command != "announce") return false;
+        if (call.command != "announce" && call.command != "answer_first") return false;
         const json n = std::get<json>(call.call.body).at("n");
-        emit_event(call.shell, "announced", json{{"n", n}});
+        if (call.command == "announce") emit_event(call.shell, "announced", json{{"n", n}});
         reply(BridgeReply::ok(n));
+        if (call.command == "answer_first") emit_event(call.shell, "announced", json{{"n", n}});
         return true;
       }));
     };
-    options.adjust_context = [](AppContext& context) { admit_from_main(context, {"plugin:order_test|announce"}); };
+    options.adjust_context = [](AppContext& context) {
+      admit_from_main(context, {"plugin:order_test|announce", "plugin:order_test|answer_first"});
+    };
     harness_ = std::make_unique<ShellHarness>("shell://localhost/", std::move(options));
     wait_for_local_page(*harness_);
   }
@@ -232,6 +236,24 @@ TEST_F(PageEvents, EventsEmittedByACommandArriveBeforeItsReply) {
   // first call is refused by the page's policy, and only that one.
   eval(std::string(kBlockSchemeCallsJs) + "return null;");
   EXPECT_EQ(eval(calls), true) << "over message posting";
+  EXPECT_EQ(eval("return window.blockedSchemeCalls;"), 1) << "the calls went over message posting";
+}
+
+// A posted call's reply settles it as soon as it reaches the page: an event
+// the command emitted after answering is heard after the caller resumes.
+TEST_F(PageEvents, AnEventEmittedAfterAPostedReplyDoesNotOvertakeIt) {
+  eval(std::string(kBlockSchemeCallsJs) + "return null;");
+  EXPECT_EQ(eval(R"js(
+    const { core, event } = window.__SHELL__;
+    const seen = [];
+    await event.listen("announced", (e) => seen.push(e.payload.n));
+    const early = [];
+    for (let n = 0; n < 20; n++) {
+      const answer = await core.invoke("plugin:order_test|answer_first", { n });
+      if (seen.includes(answer)) early.push(n);
+    }
+    return early;)js"),
+            json::array());
   EXPECT_EQ(eval("return window.blockedSchemeCalls;"), 1) << "the calls went over message posting";
 }
 

@@ -142,6 +142,17 @@ TEST_F(MessagePosting, DeliversALargeArrayThroughJsonParseIntact) {
   EXPECT_EQ(result, json::parse(expected));
 }
 
+// A reply is read as JSON is, as response.json() reads it over the scheme:
+// a "__proto__" key is the value's own member, not its prototype.
+TEST_F(MessagePosting, AReplyIsReadAsJsonWithoutSettingAPrototype) {
+  const json result = harness_->eval(R"js(
+    const sent = JSON.parse('{"__proto__": {"polluted": true}, "a": 1}');
+    const reply = await window.__SHELL_INTERNALS__.invoke('plugin:echo-test|echo', sent);
+    return { keys: Object.keys(reply), polluted: "polluted" in reply, plain: Object.getPrototypeOf(reply) === Object.prototype };
+  )js");
+  EXPECT_EQ(result, (json{{"keys", {"__proto__", "a"}}, {"polluted", false}, {"plain", true}}));
+}
+
 TEST_F(MessagePosting, AMalformedMessageGivesOnlyAConsoleError) {
   StderrCapture capture;
   harness_->eval(R"js(

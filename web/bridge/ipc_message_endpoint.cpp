@@ -212,31 +212,22 @@ constexpr std::array<ByteText, 256> make_byte_texts() {
 
 constexpr std::array<ByteText, 256> kByteTexts = make_byte_texts();
 
-// Raw bytes as a JSON array of their values, written straight into the
-// script: the output is sized once and filled, with no intermediate copy of
-// what can be several times the payload size.
-void append_byte_array(std::string& out, const RawBytes& bytes) {
+// Raw bytes as a JSON array of their values, sized once and filled, with
+// no intermediate copy of what can be several times the payload size.
+std::string byte_array_json(const RawBytes& bytes) {
   std::size_t json_size = 2 + (bytes.empty() ? 0 : bytes.size() - 1);
   for (const auto byte : bytes) json_size += kByteTexts[byte].size;
-  const bool literal = takes_literal_form(json_size, '[');
-  constexpr std::string_view kOpen = "JSON.parse('";
-  constexpr std::string_view kClose = "')";
-  const std::size_t start = out.size();
-  out.resize(start + json_size + (literal ? kOpen.size() + kClose.size() : 0));
-  char* cursor = out.data() + start;
-  const auto put = [&cursor](std::string_view text) {
-    std::memcpy(cursor, text.data(), text.size());
-    cursor += text.size();
-  };
-  if (literal) put(kOpen);
+  std::string out(json_size, '\0');
+  char* cursor = out.data();
   *cursor++ = '[';
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i != 0) *cursor++ = ',';
     const auto& text = kByteTexts[bytes[i]];
-    put(std::string_view(text.digits.data(), text.size));
+    std::memcpy(cursor, text.digits.data(), text.size);
+    cursor += text.size;
   }
-  *cursor++ = ']';
-  if (literal) put(kClose);
+  *cursor = ']';
+  return out;
 }
 
 void append_json_value(std::string& out, std::string_view json) {
@@ -296,21 +287,27 @@ std::expected<BridgeCall, IpcMessageError> IpcMessageReader::read(std::string_vi
   return read_message(text, sender, *sender_url_);
 }
 
-std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply) {
+std::string ipc_message_reply_json(const BridgeReply& reply) {
+  if (const auto* json = std::get_if<BridgeReply::OkJson>(&reply.outcome())) return json->text;
+  if (const auto* raw = std::get_if<BridgeReply::OkRaw>(&reply.outcome())) return byte_array_json(raw->bytes);
+  return dump_json(std::get<BridgeReply::Error>(reply.outcome()).value);
+}
+
+std::string run_callback_script(std::uint32_t callback_id, std::string_view value_json) {
   std::string script;
   script.reserve(kRunCallbackPrefix.size() + 16);
   script.append(kRunCallbackPrefix);
-  append_u32(script, reply.is_ok() ? callback_id : error_id);
+  append_u32(script, callback_id);
   script.append(", ");
-  if (const auto* json = std::get_if<BridgeReply::OkJson>(&reply.outcome())) {
-    append_json_value(script, json->text);
-  } else if (const auto* raw = std::get_if<BridgeReply::OkRaw>(&reply.outcome())) {
-    append_byte_array(script, raw->bytes);
-  } else {
-    append_json_value(script, dump_json(std::get<BridgeReply::Error>(reply.outcome()).value));
-  }
+  append_json_value(script, value_json);
   script.push_back(')');
   return script;
+}
+
+std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply) {
+  const std::uint32_t id = reply.is_ok() ? callback_id : error_id;
+  if (const auto* json = std::get_if<BridgeReply::OkJson>(&reply.outcome())) return run_callback_script(id, json->text);
+  return run_callback_script(id, ipc_message_reply_json(reply));
 }
 
 }  // namespace nuvri

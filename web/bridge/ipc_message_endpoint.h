@@ -48,8 +48,17 @@ class IpcMessageReader {
 // console.error(<message as a JSON string>)
 std::string console_error_script(std::string_view message);
 
-// window.__SHELL_INTERNALS__.runCallback(<id>, <value>): the callback id for
-// an ok reply, the error id for an error.
+// The JSON text of the value a reply settles its call with: an ok reply's
+// JSON, raw bytes as an array of their values, an error's value.
+std::string ipc_message_reply_json(const BridgeReply& reply);
+
+// window.__SHELL_INTERNALS__.runCallback(<id>, <value>), with the JSON text
+// `value_json` written as a script expression (large arrays and objects as
+// JSON.parse of a literal, which engines read faster).
+std::string run_callback_script(std::uint32_t callback_id, std::string_view value_json);
+
+// run_callback_script for a reply: the callback id for an ok reply, the
+// error id for an error.
 std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply);
 
 }  // namespace nuvri

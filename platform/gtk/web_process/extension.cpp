@@ -8,6 +8,11 @@
 //   "nuvri-document" (ts): a document of the main frame is now the page
 //                          (a new one, or one restored from the page cache).
 //   "nuvri-posted"  (tss): document id, document URL, the posted text.
+//
+// User messages from the web view:
+//   "nuvri-callback" (tus): document id, callback id, the JSON text of a value:
+//                           window.__SHELL_INTERNALS__.runCallback(id, value)
+//                           in that document, if it is still the page.
 #include <jsc/jsc.h>
 #include <sys/random.h>
 #include <webkit2/webkit-web-extension.h>
@@ -21,6 +26,7 @@ namespace {
 
 constexpr const char* kDocumentMessage = "nuvri-document";
 constexpr const char* kPostedMessage = "nuvri-posted";
+constexpr const char* kCallbackMessage = "nuvri-callback";
 
 // Where the extension reads the document's URL: page script never runs in
 // this world, so nothing it defines stands between the read and the document.
@@ -172,9 +178,39 @@ void define_page_globals(WebKitFrame* frame, WebKitWebPage* page, std::uint64_t 
   jsc_context_clear_exception(context.get());
 }
 
+// The page's main frame, as the last document of it was made: what a reply
+// from the shell is delivered into. Held weakly; the engine owns the frame.
+constexpr const char* kMainFrameKey = "nuvri-main-frame";
+
+struct MainFrame {
+  explicit MainFrame(WebKitFrame* frame) { g_weak_ref_init(&ref, frame); }
+  ~MainFrame() { g_weak_ref_clear(&ref); }
+  MainFrame(const MainFrame&) = delete;
+  MainFrame& operator=(const MainFrame&) = delete;
+  GWeakRef ref;
+};
+
+void free_main_frame(gpointer frame) { delete static_cast<MainFrame*>(frame); }
+
+void remember_main_frame(WebKitWebPage* page, WebKitFrame* frame) {
+  auto* known = static_cast<MainFrame*>(g_object_get_data(G_OBJECT(page), kMainFrameKey));
+  if (known) {
+    Owned<WebKitFrame> same{static_cast<WebKitFrame*>(g_weak_ref_get(&known->ref))};
+    if (same.get() == frame) return;
+  }
+  g_object_set_data_full(G_OBJECT(page), kMainFrameKey, std::make_unique<MainFrame>(frame).release(),
+                         free_main_frame);
+}
+
+Owned<WebKitFrame> main_frame(WebKitWebPage* page) {
+  auto* known = static_cast<MainFrame*>(g_object_get_data(G_OBJECT(page), kMainFrameKey));
+  return Owned<WebKitFrame>{known ? static_cast<WebKitFrame*>(g_weak_ref_get(&known->ref)) : nullptr};
+}
+
 void on_window_object_cleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
   // Frames inside the page get no window.ipc: a call from one is never made.
   if (!webkit_frame_is_main_frame(frame)) return;
+  remember_main_frame(page, frame);
   const std::uint64_t id = new_document_id();
   const std::string url = document_url(frame);
   define_page_globals(frame, page, id, url);
@@ -183,9 +219,117 @@ void on_window_object_cleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFra
   announce(document);
 }
 
+struct VariantUnref {
+  void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+using OwnedVariant = std::unique_ptr<GVariant, VariantUnref>;
+
+// A reply the shell sent, on its way into the page.
+struct CallbackReply {
+  std::uint64_t document_id;
+  guint32 callback_id;
+  const char* value_json;
+};
+
+// What a reply script would do, without a script to parse: the same global
+// lookups at the time of the call, so a page that replaced runCallback (a
+// test's mocks) gets the call, and a document that is not the one meant
+// gets nothing. The id is read from the document itself: the page cannot
+// change it, and a document restored from the page cache carries its own.
+void run_callback(WebKitFrame* frame, const CallbackReply& reply) {
+  Owned<JSCContext> context{webkit_frame_get_js_context(frame)};
+  if (!context) return;
+  Owned<JSCValue> current{jsc_context_get_value(context.get(), "__SHELL_DOCUMENT__")};
+  if (!current || !jsc_value_is_string(current.get())) return;
+  const OwnedText current_id{jsc_value_to_string(current.get())};
+  if (!current_id || std::to_string(reply.document_id) != current_id.get()) return;
+  Owned<JSCValue> internals{jsc_context_get_value(context.get(), "__SHELL_INTERNALS__")};
+  if (internals && jsc_value_is_object(internals.get())) {
+    Owned<JSCValue> value{jsc_value_new_from_json(context.get(), reply.value_json)};
+    if (!value) value.reset(jsc_value_new_null(context.get()));
+    Owned<JSCValue> done{jsc_value_object_invoke_method(internals.get(), "runCallback", G_TYPE_UINT,
+                                                        reply.callback_id, JSC_TYPE_VALUE, value.get(), G_TYPE_NONE)};
+  }
+  jsc_context_clear_exception(context.get());
+}
+
+// The reply being delivered, for the listener below: set only for the
+// length of its dispatch, on the web process's main thread.
+struct Delivery {
+  WebKitFrame* frame;
+  const CallbackReply* reply;
+};
+const Delivery* g_delivery = nullptr;
+
+void on_delivery() {
+  if (g_delivery) run_callback(g_delivery->frame, *g_delivery->reply);
+}
+
+// The name under which a document's dispatching function is kept on the
+// global object of this extension's world, made at its first reply: that
+// global lives exactly as long as the document.
+constexpr const char* kDispatchName = "dispatchReply";
+
+Owned<JSCValue> dispatch_function(JSCContext* world) {
+  Owned<JSCValue> known{jsc_context_get_value(world, kDispatchName)};
+  if (known && jsc_value_is_function(known.get())) return known;
+  Owned<JSCValue> make{jsc_context_evaluate(world,
+                                            "(function (listener) {"
+                                            "  const target = new EventTarget();"
+                                            "  target.addEventListener('reply', listener);"
+                                            "  return function () { target.dispatchEvent(new Event('reply')); };"
+                                            "})",
+                                            -1)};
+  Owned<JSCValue> listener{
+      jsc_value_new_function(world, nullptr, G_CALLBACK(on_delivery), nullptr, nullptr, G_TYPE_NONE, 0)};
+  if (!make || !listener) return {};
+  Owned<JSCValue> dispatch{jsc_value_function_call(make.get(), JSC_TYPE_VALUE, listener.get(), G_TYPE_NONE)};
+  if (!dispatch || !jsc_value_is_function(dispatch.get())) return {};
+  jsc_context_set_value(world, kDispatchName, dispatch.get());
+  return dispatch;
+}
+
+// runCallback is called from an event listener of this extension's world,
+// not straight from here: the engine performs a microtask checkpoint when a
+// listener it called returns, as it does after an evaluated script, so the
+// caller's promise reactions run at once. Called from outside any script,
+// they would wait for whatever script ran next in the page, and an event
+// emitted after the reply would be heard before it. The world's own
+// EventTarget and Event are used: page script never runs there.
+void deliver(WebKitFrame* frame, const CallbackReply& reply) {
+  Owned<JSCContext> world{webkit_frame_get_js_context_for_script_world(frame, sender_world())};
+  if (!world) return;
+  if (Owned<JSCValue> dispatch = dispatch_function(world.get())) {
+    const Delivery delivery{frame, &reply};
+    g_delivery = &delivery;
+    Owned<JSCValue> done{jsc_value_function_call(dispatch.get(), G_TYPE_NONE)};
+    g_delivery = nullptr;
+  }
+  jsc_context_clear_exception(world.get());
+}
+
+gboolean on_page_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
+  if (g_strcmp0(webkit_user_message_get_name(message), kCallbackMessage) != 0) return FALSE;
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tus)"))) return TRUE;
+  const OwnedVariant document{g_variant_get_child_value(parameters, 0)};
+  const OwnedVariant callback{g_variant_get_child_value(parameters, 1)};
+  const OwnedVariant value{g_variant_get_child_value(parameters, 2)};
+  const Owned<WebKitFrame> frame = main_frame(page);
+  if (!frame) return TRUE;
+  deliver(frame.get(), CallbackReply{g_variant_get_uint64(document.get()), g_variant_get_uint32(callback.get()),
+                                     g_variant_get_string(value.get(), nullptr)});
+  return TRUE;
+}
+
+void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+  g_signal_connect(page, "user-message-received", G_CALLBACK(on_page_message), nullptr);
+}
+
 }  // namespace
 
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension*) {
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
                    nullptr);
+  g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
 }

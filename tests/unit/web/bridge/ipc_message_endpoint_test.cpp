@@ -209,6 +209,19 @@ TEST(IpcMessageReply, WritesShortValuesAsScriptLiterals) {
             R"("a\u2028b\u2029")");
 }
 
+// What a backend hands the page without a script: plain JSON text, the
+// line separators and large values included as they are.
+TEST(IpcMessageReply, GivesEachOutcomeAsTheJsonTextOfItsValue) {
+  EXPECT_EQ(ipc_message_reply_json(BridgeReply::ok(nlohmann::json({{"a", 1}}))), R"({"a":1})");
+  EXPECT_EQ(ipc_message_reply_json(BridgeReply::error("Command x not found")), R"("Command x not found")");
+  EXPECT_EQ(ipc_message_reply_json(BridgeReply::ok_raw({0, 9, 10, 99, 100, 255})), "[0,9,10,99,100,255]");
+  EXPECT_EQ(ipc_message_reply_json(BridgeReply::ok_raw({})), "[]");
+  EXPECT_EQ(ipc_message_reply_json(BridgeReply::ok("a\u2028b")), "\"a\u2028b\"");
+  const RawBytes large(20000, 7);
+  const std::string array = ipc_message_reply_json(BridgeReply::ok_raw(large));
+  EXPECT_EQ(nlohmann::json::parse(array), nlohmann::json(std::vector<int>(20000, 7)));
+}
+
 TEST(IpcMessageReply, SendsLargeArraysAndObjectsThroughJsonParse) {
   // Quotes, backslashes, escaped newlines and a line separator inside strings.
   const auto large = [](std::size_t size, char open) {
