@@ -18,6 +18,11 @@ constexpr std::string_view kBlockedPage =
     "<!doctype html><html><head><meta http-equiv=\"Content-Security-Policy\" content=\"connect-src 'self'\">"
     "<title>blocked</title></head><body><p>blocked</p></body></html>";
 
+// The same, with a policy that forbids eval and every inline script too.
+constexpr std::string_view kStrictPage =
+    "<!doctype html><html><head><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'\">"
+    "<title>strict</title></head><body><p>strict</p></body></html>";
+
 // A local page that calls invoke from its very first script.
 constexpr std::string_view kEarlyPage =
     "<!doctype html><html><head><script>"
@@ -58,6 +63,7 @@ HarnessOptions fallback_options() {
           [](AppContext& context) {
             context.assets = test::table_of({{"/index.html", test::kPlaceholderPage},
                                              {"/blocked.html", std::string(kBlockedPage)},
+                                             {"/strict.html", std::string(kStrictPage)},
                                              {"/early.html", std::string(kEarlyPage)}});
             admit_from_main(context, {"plugin:echo-test|echo", "plugin:large-test|array"});
           },
@@ -151,6 +157,15 @@ TEST_F(MessagePosting, AReplyIsReadAsJsonWithoutSettingAPrototype) {
     return { keys: Object.keys(reply), polluted: "polluted" in reply, plain: Object.getPrototypeOf(reply) === Object.prototype };
   )js");
   EXPECT_EQ(result, (json{{"keys", {"__proto__", "a"}}, {"polluted", false}, {"plain", true}}));
+}
+
+// The page's policy binds the page's own scripts, not the shell's way into
+// it: replies reach a page that forbids eval and inline scripts.
+TEST(StrictPolicy, StillLetsRepliesIn) {
+  ShellHarness harness("shell://localhost/strict.html", fallback_options());
+  ASSERT_TRUE(harness.wait_loaded("shell://localhost/strict.html"));
+  EXPECT_EQ(harness.eval("return await window.__SHELL_INTERNALS__.invoke('plugin:echo-test|echo', { a: [1] });"),
+            (json{{"a", {1}}}));
 }
 
 TEST_F(MessagePosting, AMalformedMessageGivesOnlyAConsoleError) {

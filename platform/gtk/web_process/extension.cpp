@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -300,10 +301,12 @@ void deliver(WebKitFrame* frame, const CallbackReply& reply) {
   Owned<JSCContext> world{webkit_frame_get_js_context_for_script_world(frame, sender_world())};
   if (!world) return;
   if (Owned<JSCValue> dispatch = dispatch_function(world.get())) {
+    // Restored, not cleared: a page that spins a nested loop inside its
+    // callback may see another reply delivered meanwhile.
     const Delivery delivery{frame, &reply};
-    g_delivery = &delivery;
+    const Delivery* outer = std::exchange(g_delivery, &delivery);
     Owned<JSCValue> done{jsc_value_function_call(dispatch.get(), G_TYPE_NONE)};
-    g_delivery = nullptr;
+    g_delivery = outer;
   }
   jsc_context_clear_exception(world.get());
 }
