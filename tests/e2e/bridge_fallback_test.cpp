@@ -1,5 +1,5 @@
 // The message-posting transport in the real engine: the fallback when the
-// scheme fails, replies by script evaluation, malformed posted texts, and
+// scheme fails, replies delivered into the page, malformed posted texts, and
 // calls made before the internal ipc function exists.
 #include <gtest/gtest.h>
 
@@ -54,6 +54,10 @@ HarnessOptions fallback_options() {
             builder.add_service(make_echo_service("echo-test"));
             builder.add_service(std::make_unique<InlineService>(
                 "large-test", [big = large_json_array()](const ServiceCall& call, Reply& reply) {
+                  if (call.command == "broken") {
+                    reply(BridgeReply::ok_json_text("{not json"));
+                    return true;
+                  }
                   if (call.command != "array") return false;
                   reply(BridgeReply::ok_json_text(big));
                   return true;
@@ -65,7 +69,7 @@ HarnessOptions fallback_options() {
                                              {"/blocked.html", std::string(kBlockedPage)},
                                              {"/strict.html", std::string(kStrictPage)},
                                              {"/early.html", std::string(kEarlyPage)}});
-            admit_from_main(context, {"plugin:echo-test|echo", "plugin:large-test|array"});
+            admit_from_main(context, {"plugin:echo-test|echo", "plugin:large-test|array", "plugin:large-test|broken"});
           },
   };
 }
@@ -166,6 +170,19 @@ TEST(StrictPolicy, StillLetsRepliesIn) {
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/strict.html"));
   EXPECT_EQ(harness.eval("return await window.__SHELL_INTERNALS__.invoke('plugin:echo-test|echo', { a: [1] });"),
             (json{{"a", {1}}}));
+}
+
+// A command's answer that is not JSON settles nothing, and the page goes on
+// calling.
+TEST_F(MessagePosting, AReplyThatIsNotJsonSettlesNothing) {
+  const json result = harness_->eval(R"js(
+    const internals = window.__SHELL_INTERNALS__;
+    let settled = false;
+    internals.invoke('plugin:large-test|broken').then(() => { settled = true; }, () => { settled = true; });
+    const after = await internals.invoke('plugin:echo-test|echo', { after: true });
+    return { settled, after };
+  )js");
+  EXPECT_EQ(result, (json{{"settled", false}, {"after", {{"after", true}}}}));
 }
 
 TEST_F(MessagePosting, AMalformedMessageGivesOnlyAConsoleError) {

@@ -1,7 +1,7 @@
 #pragma once
 // The message-posting transport: a text posted to the web view's "ipc"
-// message handler becomes a BridgeCall, and a BridgeReply becomes a script
-// that settles the page's promise.
+// message handler becomes a BridgeCall, and a BridgeReply becomes the value
+// (or the script) that settles the page's promise.
 #include <cstdint>
 #include <expected>
 #include <optional>

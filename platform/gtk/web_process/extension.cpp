@@ -246,10 +246,14 @@ void run_callback(WebKitFrame* frame, const CallbackReply& reply) {
   if (!current_id || std::to_string(reply.document_id) != current_id.get()) return;
   Owned<JSCValue> internals{jsc_context_get_value(context.get(), "__SHELL_INTERNALS__")};
   if (internals && jsc_value_is_object(internals.get())) {
-    Owned<JSCValue> value{jsc_value_new_from_json(context.get(), reply.value_json)};
-    if (!value) value.reset(jsc_value_new_null(context.get()));
-    Owned<JSCValue> done{jsc_value_object_invoke_method(internals.get(), "runCallback", G_TYPE_UINT,
-                                                        reply.callback_id, JSC_TYPE_VALUE, value.get(), G_TYPE_NONE)};
+    // No text at all is null, as the reply script writes it; text that is
+    // not JSON settles nothing, as that script would not have run.
+    Owned<JSCValue> value{*reply.value_json ? jsc_value_new_from_json(context.get(), reply.value_json)
+                                            : jsc_value_new_null(context.get())};
+    if (value) {
+      Owned<JSCValue> done{jsc_value_object_invoke_method(internals.get(), "runCallback", G_TYPE_UINT,
+                                                          reply.callback_id, JSC_TYPE_VALUE, value.get(), G_TYPE_NONE)};
+    }
   }
   jsc_context_clear_exception(context.get());
 }
