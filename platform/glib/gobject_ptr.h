@@ -55,6 +55,28 @@ struct GBytesDeleter {
 };
 using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
 
+struct GVariantDeleter {
+  void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+using GVariantPtr = std::unique_ptr<GVariant, GVariantDeleter>;
+
+// A weak reference to a GObject: it empties itself when the object goes.
+template <typename T>
+class GWeakPtr {
+ public:
+  explicit GWeakPtr(T* object) { g_weak_ref_init(&ref_, object); }
+  GWeakPtr(const GWeakPtr&) = delete;
+  GWeakPtr& operator=(const GWeakPtr&) = delete;
+  ~GWeakPtr() { g_weak_ref_clear(&ref_); }
+  // A strong reference, empty once the object is gone.
+  GObjectPtr<T> lock() const {
+    return GObjectPtr<T>::adopt(static_cast<T*>(g_weak_ref_get(const_cast<GWeakRef*>(&ref_))));
+  }
+
+ private:
+  GWeakRef ref_;
+};
+
 }  // namespace nuvri::platform::glib
 
 // The GTK backend, built on GLib, names the handles as its own.
@@ -63,4 +85,5 @@ using glib::GBytesPtr;
 using glib::GCharPtr;
 using glib::GErrorPtr;
 using glib::GObjectPtr;
+using glib::GVariantPtr;
 }  // namespace nuvri::platform::gtk

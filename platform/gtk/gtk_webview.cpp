@@ -24,11 +24,6 @@ void add_document_start_script(WebKitUserContentManager* content, std::string_vi
 
 constexpr std::string_view kDocumentGone = "the document is gone";
 
-struct VariantUnref {
-  void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, VariantUnref>;
-
 // The web view may have moved on in the engine before the announcement of
 // its new document arrived here: the page itself checks that it is the
 // document meant. The id cannot be changed by the page (the extension

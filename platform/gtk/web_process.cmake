@@ -14,6 +14,8 @@ nuvri_unsanitized(nuvri_web_process)
 target_link_libraries(nuvri_web_process PRIVATE PkgConfig::WEB_EXTENSION nuvri_warnings)
 get_target_property(web_extension_includes PkgConfig::WEB_EXTENSION INTERFACE_INCLUDE_DIRECTORIES)
 target_include_directories(nuvri_web_process SYSTEM PRIVATE ${web_extension_includes})
+# The GLib handles it shares with the GTK backend (platform/glib/gobject_ptr.h).
+target_include_directories(nuvri_web_process PRIVATE ${PROJECT_SOURCE_DIR})
 # Shared by every package kind, as the desktop data is.
 install(TARGETS nuvri_web_process LIBRARY DESTINATION ${NUVRI_WEB_PROCESS_INSTALL_DIR} COMPONENT data)
 

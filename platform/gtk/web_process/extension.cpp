@@ -23,7 +23,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/glib/gobject_ptr.h"
+
 namespace {
+
+using nuvri::platform::glib::GCharPtr;
+using nuvri::platform::glib::GObjectPtr;
+using nuvri::platform::glib::GVariantPtr;
+using nuvri::platform::glib::GWeakPtr;
 
 constexpr const char* kDocumentMessage = "nuvri-document";
 constexpr const char* kPostedMessage = "nuvri-posted";
@@ -52,30 +59,14 @@ std::uint64_t new_document_id() {
 // its page is gone.
 struct SenderDocument {
   SenderDocument(WebKitWebPage* web_page, std::uint64_t document_id, std::string document_url)
-      : id(document_id), url(std::move(document_url)) {
-    g_weak_ref_init(&page, web_page);
-  }
-  ~SenderDocument() { g_weak_ref_clear(&page); }
-  SenderDocument(const SenderDocument&) = delete;
-  SenderDocument& operator=(const SenderDocument&) = delete;
+      : page(web_page), id(document_id), url(std::move(document_url)) {}
 
-  GWeakRef page;
+  GWeakPtr<WebKitWebPage> page;
   std::uint64_t id;
   std::string url;
 };
 
 void free_sender_document(gpointer document) { delete static_cast<SenderDocument*>(document); }
-
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, ObjectUnref>;
-
-struct TextFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
-using OwnedText = std::unique_ptr<gchar, TextFree>;
 
 // Handed to the engine with free_sender_document as its destroy notify.
 gpointer sender_document_data(WebKitWebPage* page, std::uint64_t id, const std::string& url) {
@@ -83,7 +74,7 @@ gpointer sender_document_data(WebKitWebPage* page, std::uint64_t id, const std::
 }
 
 void send_to_view(const SenderDocument& document, WebKitUserMessage* message) {
-  Owned<WebKitWebPage> page{static_cast<WebKitWebPage*>(g_weak_ref_get(const_cast<GWeakRef*>(&document.page)))};
+  const auto page = document.page.lock();
   if (!page) {
     // Sinks and frees the floating message.
     g_object_unref(g_object_ref_sink(message));
@@ -114,18 +105,18 @@ void post_message(JSCValue* text, gpointer data) {
 void announce_restored(gpointer data) { announce(*static_cast<SenderDocument*>(data)); }
 
 std::string string_at(JSCValue* array, guint index) {
-  Owned<JSCValue> item{jsc_value_object_get_property_at_index(array, index)};
+  auto item = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(array, index));
   if (!item || !jsc_value_is_string(item.get())) return {};
-  const OwnedText text{jsc_value_to_string(item.get())};
+  const GCharPtr text{jsc_value_to_string(item.get())};
   return text ? text.get() : "";
 }
 
 // The URL of the frame's document; empty when its origin is opaque (a
 // sandboxed document, a data: URL), which the shell judges remote.
 std::string document_url(WebKitFrame* frame) {
-  Owned<JSCContext> context{webkit_frame_get_js_context_for_script_world(frame, sender_world())};
+  auto context = GObjectPtr<JSCContext>::adopt(webkit_frame_get_js_context_for_script_world(frame, sender_world()));
   if (!context) return {};
-  Owned<JSCValue> pair{jsc_context_evaluate(context.get(), "[document.URL, self.origin]", -1)};
+  auto pair = GObjectPtr<JSCValue>::adopt(jsc_context_evaluate(context.get(), "[document.URL, self.origin]", -1));
   if (jsc_context_get_exception(context.get()) || !pair || !jsc_value_is_array(pair.get())) {
     jsc_context_clear_exception(context.get());
     return {};
@@ -138,28 +129,29 @@ std::string document_url(WebKitFrame* frame) {
 // A document restored from the page cache gets no new window object: it says
 // again that it is the page.
 void watch_restores(WebKitFrame* frame, WebKitWebPage* page, std::uint64_t id, const std::string& url) {
-  Owned<JSCContext> context{webkit_frame_get_js_context_for_script_world(frame, sender_world())};
+  auto context = GObjectPtr<JSCContext>::adopt(webkit_frame_get_js_context_for_script_world(frame, sender_world()));
   if (!context) return;
-  Owned<JSCValue> install{jsc_context_evaluate(
+  auto install = GObjectPtr<JSCValue>::adopt(jsc_context_evaluate(
       context.get(),
       "(function (announce) {"
       "  addEventListener('pageshow', function (event) { if (event.persisted) announce(); });"
       "})",
-      -1)};
-  Owned<JSCValue> on_restore{jsc_value_new_function(context.get(), nullptr, G_CALLBACK(announce_restored),
-                                                    sender_document_data(page, id, url), free_sender_document,
-                                                    G_TYPE_NONE, 0)};
+      -1));
+  auto on_restore = GObjectPtr<JSCValue>::adopt(
+      jsc_value_new_function(context.get(), nullptr, G_CALLBACK(announce_restored),
+                             sender_document_data(page, id, url), free_sender_document, G_TYPE_NONE, 0));
   if (install && on_restore) {
-    Owned<JSCValue> done{jsc_value_function_call(install.get(), JSC_TYPE_VALUE, on_restore.get(), G_TYPE_NONE)};
+    auto done = GObjectPtr<JSCValue>::adopt(
+        jsc_value_function_call(install.get(), JSC_TYPE_VALUE, on_restore.get(), G_TYPE_NONE));
   }
   jsc_context_clear_exception(context.get());
 }
 
 // Runs before any script of the new document, page script or the shell's.
 void define_page_globals(WebKitFrame* frame, WebKitWebPage* page, std::uint64_t id, const std::string& url) {
-  Owned<JSCContext> context{webkit_frame_get_js_context(frame)};
+  auto context = GObjectPtr<JSCContext>::adopt(webkit_frame_get_js_context(frame));
   if (!context) return;
-  Owned<JSCValue> define{jsc_context_evaluate(
+  auto define = GObjectPtr<JSCValue>::adopt(jsc_context_evaluate(
       context.get(),
       "(function (post, id) {"
       "  Object.defineProperty(window, 'ipc', {"
@@ -167,14 +159,15 @@ void define_page_globals(WebKitFrame* frame, WebKitWebPage* page, std::uint64_t 
       "  Object.defineProperty(window, '__SHELL_DOCUMENT__', {"
       "    value: id, writable: false, enumerable: false, configurable: false });"
       "})",
-      -1)};
-  Owned<JSCValue> post{jsc_value_new_function(context.get(), "postMessage", G_CALLBACK(post_message),
-                                              sender_document_data(page, id, url), free_sender_document, G_TYPE_NONE,
-                                              1, JSC_TYPE_VALUE)};
+      -1));
+  auto post = GObjectPtr<JSCValue>::adopt(jsc_value_new_function(context.get(), "postMessage",
+                                                                 G_CALLBACK(post_message),
+                                                                 sender_document_data(page, id, url),
+                                                                 free_sender_document, G_TYPE_NONE, 1, JSC_TYPE_VALUE));
   const std::string id_text = std::to_string(id);
   if (define && post) {
-    Owned<JSCValue> done{
-        jsc_value_function_call(define.get(), JSC_TYPE_VALUE, post.get(), G_TYPE_STRING, id_text.c_str(), G_TYPE_NONE)};
+    auto done = GObjectPtr<JSCValue>::adopt(
+        jsc_value_function_call(define.get(), JSC_TYPE_VALUE, post.get(), G_TYPE_STRING, id_text.c_str(), G_TYPE_NONE));
   }
   jsc_context_clear_exception(context.get());
 }
@@ -183,29 +176,18 @@ void define_page_globals(WebKitFrame* frame, WebKitWebPage* page, std::uint64_t 
 // from the shell is delivered into. Held weakly; the engine owns the frame.
 constexpr const char* kMainFrameKey = "nuvri-main-frame";
 
-struct MainFrame {
-  explicit MainFrame(WebKitFrame* frame) { g_weak_ref_init(&ref, frame); }
-  ~MainFrame() { g_weak_ref_clear(&ref); }
-  MainFrame(const MainFrame&) = delete;
-  MainFrame& operator=(const MainFrame&) = delete;
-  GWeakRef ref;
-};
+using MainFrame = GWeakPtr<WebKitFrame>;
 
 void free_main_frame(gpointer frame) { delete static_cast<MainFrame*>(frame); }
 
 void remember_main_frame(WebKitWebPage* page, WebKitFrame* frame) {
-  auto* known = static_cast<MainFrame*>(g_object_get_data(G_OBJECT(page), kMainFrameKey));
-  if (known) {
-    Owned<WebKitFrame> same{static_cast<WebKitFrame*>(g_weak_ref_get(&known->ref))};
-    if (same.get() == frame) return;
-  }
   g_object_set_data_full(G_OBJECT(page), kMainFrameKey, std::make_unique<MainFrame>(frame).release(),
                          free_main_frame);
 }
 
-Owned<WebKitFrame> main_frame(WebKitWebPage* page) {
-  auto* known = static_cast<MainFrame*>(g_object_get_data(G_OBJECT(page), kMainFrameKey));
-  return Owned<WebKitFrame>{known ? static_cast<WebKitFrame*>(g_weak_ref_get(&known->ref)) : nullptr};
+GObjectPtr<WebKitFrame> main_frame(WebKitWebPage* page) {
+  const auto* known = static_cast<const MainFrame*>(g_object_get_data(G_OBJECT(page), kMainFrameKey));
+  return known ? known->lock() : GObjectPtr<WebKitFrame>{};
 }
 
 void on_window_object_cleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
@@ -220,11 +202,6 @@ void on_window_object_cleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFra
   announce(document);
 }
 
-struct VariantUnref {
-  void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-using OwnedVariant = std::unique_ptr<GVariant, VariantUnref>;
-
 // A reply the shell sent, on its way into the page.
 struct CallbackReply {
   std::uint64_t document_id;
@@ -238,21 +215,22 @@ struct CallbackReply {
 // gets nothing. The id is read from the document itself: the page cannot
 // change it, and a document restored from the page cache carries its own.
 void run_callback(WebKitFrame* frame, const CallbackReply& reply) {
-  Owned<JSCContext> context{webkit_frame_get_js_context(frame)};
+  auto context = GObjectPtr<JSCContext>::adopt(webkit_frame_get_js_context(frame));
   if (!context) return;
-  Owned<JSCValue> current{jsc_context_get_value(context.get(), "__SHELL_DOCUMENT__")};
+  auto current = GObjectPtr<JSCValue>::adopt(jsc_context_get_value(context.get(), "__SHELL_DOCUMENT__"));
   if (!current || !jsc_value_is_string(current.get())) return;
-  const OwnedText current_id{jsc_value_to_string(current.get())};
+  const GCharPtr current_id{jsc_value_to_string(current.get())};
   if (!current_id || std::to_string(reply.document_id) != current_id.get()) return;
-  Owned<JSCValue> internals{jsc_context_get_value(context.get(), "__SHELL_INTERNALS__")};
+  auto internals = GObjectPtr<JSCValue>::adopt(jsc_context_get_value(context.get(), "__SHELL_INTERNALS__"));
   if (internals && jsc_value_is_object(internals.get())) {
     // No text at all is null, as the reply script writes it; text that is
     // not JSON settles nothing, as that script would not have run.
-    Owned<JSCValue> value{*reply.value_json ? jsc_value_new_from_json(context.get(), reply.value_json)
-                                            : jsc_value_new_null(context.get())};
+    auto value = GObjectPtr<JSCValue>::adopt(*reply.value_json
+                                                 ? jsc_value_new_from_json(context.get(), reply.value_json)
+                                                 : jsc_value_new_null(context.get()));
     if (value) {
-      Owned<JSCValue> done{jsc_value_object_invoke_method(internals.get(), "runCallback", G_TYPE_UINT,
-                                                          reply.callback_id, JSC_TYPE_VALUE, value.get(), G_TYPE_NONE)};
+      auto done = GObjectPtr<JSCValue>::adopt(jsc_value_object_invoke_method(
+          internals.get(), "runCallback", G_TYPE_UINT, reply.callback_id, JSC_TYPE_VALUE, value.get(), G_TYPE_NONE));
     }
   }
   jsc_context_clear_exception(context.get());
@@ -275,20 +253,22 @@ void on_delivery() {
 // global lives exactly as long as the document.
 constexpr const char* kDispatchName = "dispatchReply";
 
-Owned<JSCValue> dispatch_function(JSCContext* world) {
-  Owned<JSCValue> known{jsc_context_get_value(world, kDispatchName)};
+GObjectPtr<JSCValue> dispatch_function(JSCContext* world) {
+  auto known = GObjectPtr<JSCValue>::adopt(jsc_context_get_value(world, kDispatchName));
   if (known && jsc_value_is_function(known.get())) return known;
-  Owned<JSCValue> make{jsc_context_evaluate(world,
-                                            "(function (listener) {"
-                                            "  const target = new EventTarget();"
-                                            "  target.addEventListener('reply', listener);"
-                                            "  return function () { target.dispatchEvent(new Event('reply')); };"
-                                            "})",
-                                            -1)};
-  Owned<JSCValue> listener{
-      jsc_value_new_function(world, nullptr, G_CALLBACK(on_delivery), nullptr, nullptr, G_TYPE_NONE, 0)};
+  auto make = GObjectPtr<JSCValue>::adopt(
+      jsc_context_evaluate(world,
+                           "(function (listener) {"
+                           "  const target = new EventTarget();"
+                           "  target.addEventListener('reply', listener);"
+                           "  return function () { target.dispatchEvent(new Event('reply')); };"
+                           "})",
+                           -1));
+  auto listener = GObjectPtr<JSCValue>::adopt(
+      jsc_value_new_function(world, nullptr, G_CALLBACK(on_delivery), nullptr, nullptr, G_TYPE_NONE, 0));
   if (!make || !listener) return {};
-  Owned<JSCValue> dispatch{jsc_value_function_call(make.get(), JSC_TYPE_VALUE, listener.get(), G_TYPE_NONE)};
+  auto dispatch =
+      GObjectPtr<JSCValue>::adopt(jsc_value_function_call(make.get(), JSC_TYPE_VALUE, listener.get(), G_TYPE_NONE));
   if (!dispatch || !jsc_value_is_function(dispatch.get())) return {};
   jsc_context_set_value(world, kDispatchName, dispatch.get());
   return dispatch;
@@ -302,14 +282,14 @@ Owned<JSCValue> dispatch_function(JSCContext* world) {
 // emitted after the reply would be heard before it. The world's own
 // EventTarget and Event are used: page script never runs there.
 void deliver(WebKitFrame* frame, const CallbackReply& reply) {
-  Owned<JSCContext> world{webkit_frame_get_js_context_for_script_world(frame, sender_world())};
+  auto world = GObjectPtr<JSCContext>::adopt(webkit_frame_get_js_context_for_script_world(frame, sender_world()));
   if (!world) return;
-  if (Owned<JSCValue> dispatch = dispatch_function(world.get())) {
+  if (const auto dispatch = dispatch_function(world.get())) {
     // Restored, not cleared: a page that spins a nested loop inside its
     // callback may see another reply delivered meanwhile.
     const Delivery delivery{frame, &reply};
     const Delivery* outer = std::exchange(g_delivery, &delivery);
-    Owned<JSCValue> done{jsc_value_function_call(dispatch.get(), G_TYPE_NONE)};
+    auto done = GObjectPtr<JSCValue>::adopt(jsc_value_function_call(dispatch.get(), G_TYPE_NONE));
     g_delivery = outer;
   }
   jsc_context_clear_exception(world.get());
@@ -319,10 +299,10 @@ gboolean on_page_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
   if (g_strcmp0(webkit_user_message_get_name(message), kCallbackMessage) != 0) return FALSE;
   GVariant* parameters = webkit_user_message_get_parameters(message);
   if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tus)"))) return TRUE;
-  const OwnedVariant document{g_variant_get_child_value(parameters, 0)};
-  const OwnedVariant callback{g_variant_get_child_value(parameters, 1)};
-  const OwnedVariant value{g_variant_get_child_value(parameters, 2)};
-  const Owned<WebKitFrame> frame = main_frame(page);
+  const GVariantPtr document{g_variant_get_child_value(parameters, 0)};
+  const GVariantPtr callback{g_variant_get_child_value(parameters, 1)};
+  const GVariantPtr value{g_variant_get_child_value(parameters, 2)};
+  const GObjectPtr<WebKitFrame> frame = main_frame(page);
   if (!frame) return TRUE;
   deliver(frame.get(), CallbackReply{g_variant_get_uint64(document.get()), g_variant_get_uint32(callback.get()),
                                      g_variant_get_string(value.get(), nullptr)});
