@@ -72,19 +72,7 @@ json checked(json figures, std::string_view what) {
 // headers: the shell's endpoint without the page's invoke, callback table
 // and transport.
 std::string direct_fetch(ShellHarness& shell) {
-  return R"js(
-    const key = )js" + js_string(shell.shell().invoke_key()) + R"js(;
-    let ids = 1;
-    const roundTrip = () =>
-      fetch("ipc://localhost/plugin%3Abench%7Cping", {
-        method: "POST",
-        body: "{}",
-        headers: { "Content-Type": "application/json", "Shell-Callback": "" + ids++, "Shell-Error": "" + ids++, "Shell-Invoke-Key": key },
-      }).then((response) => {
-        const ok = response.headers.get("Shell-Response") === "ok";
-        return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
-      });
-  )js";
+  return bench::protocol_fetch("ipc://localhost/plugin%3Abench%7Cping", js_string(shell.shell().invoke_key()));
 }
 
 // One run of every loop in the shell, in the floor's order: after the

@@ -10,6 +10,7 @@
 //                    the same bytes sent back.
 // Everything is timed inside the page with performance.now() over a whole
 // loop, after a warm-up, so the engine's timer granularity does not matter.
+#include <string>
 #include <string_view>
 
 namespace nuvri::bench {
@@ -59,6 +60,28 @@ inline constexpr std::string_view kWarmUpLoop = R"js(
   await Promise.all(calls);
   return {};
 )js";
+
+// Defines roundTrip() as a fetch of `url` carrying the protocol's four
+// request headers (`key` is the invoke key as a script expression) and
+// reading the response's two: each side's warm-up, the floor's protocol
+// loop and the shell's direct one, so all of them send the same request.
+inline std::string protocol_fetch(std::string_view url, std::string_view key) {
+  std::string text = "const key = ";
+  text.append(key).append(R"js(;
+    let ids = 1;
+    const roundTrip = () =>
+      fetch(")js");
+  text.append(url).append(R"js(", {
+        method: "POST",
+        body: "{}",
+        headers: { "Content-Type": "application/json", "Shell-Callback": "" + ids++, "Shell-Error": "" + ids++, "Shell-Invoke-Key": key },
+      }).then((response) => {
+        const ok = response.headers.get("Shell-Response") === "ok";
+        return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
+      });
+  )js");
+  return text;
+}
 
 // Returns {mibPerSecond}: the payload's size over the median time of one
 // transfer there and back, of five after one warm-up.

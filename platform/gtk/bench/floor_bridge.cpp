@@ -115,28 +115,19 @@ void on_protocol_message(WebKitUserContentManager*, WebKitJavascriptResult* resu
   evaluate(view, "window.__SHELL_INTERNALS__.runCallback(" + std::to_string(id) + ", 1)");
 }
 
-// A fetch of the floor's call scheme carrying the protocol's headers and
-// reading the response's two: the request the shell's bench warms up with.
-constexpr std::string_view kProtocolFetch = R"js(
-      let ids = 1;
-      const key = "0123456789abcdefghij";
-      const roundTrip = () =>
-        fetch("floorcall://localhost/bridge-ping", {
-          method: "POST",
-          body: "{}",
-          headers: { "Content-Type": "application/json", "Shell-Callback": "" + ids++, "Shell-Error": "" + ids++, "Shell-Invoke-Key": key },
-        }).then((response) => {
-          const ok = response.headers.get("Shell-Response") === "ok";
-          return response.headers.get("Content-Type") === "application/json" && ok ? response.json() : 0;
-        });
-)js";
+// A fetch of the floor's call scheme carrying the protocol's headers, with
+// an invoke key of the bridge's length: the request the shell's bench warms
+// up with.
+std::string floor_protocol_fetch() {
+  return nuvri::bench::protocol_fetch("floorcall://localhost/bridge-ping", "\"0123456789abcdefghij\"");
+}
 
 // The loops run in the order of the shell's bench (bare before protocol,
 // the transfer between the transports): a page's later loops run faster.
 std::string bench_body() {
   // The same warm-up as the shell's, before any measured loop.
   std::string body = "await (async () => {";
-  body.append(kProtocolFetch).append(nuvri::bench::kWarmUpLoop).append("})();");
+  body.append(floor_protocol_fetch()).append(nuvri::bench::kWarmUpLoop).append("})();");
   body.append(R"js(
     const scheme = await (async () => {
       const roundTrip = () =>
@@ -151,7 +142,7 @@ std::string bench_body() {
     })();
     const schemeWithHeaders = await (async () => {
   )js");
-  body.append(kProtocolFetch);
+  body.append(floor_protocol_fetch());
   body.append(nuvri::bench::kRoundTripLoops);
   body.append(R"js(
     })();
