@@ -19,7 +19,13 @@ nuvri_e2e_test(nuvri_e2e_robustness_stream_tests robustness_events_test.cpp)
 # texts, in a bare WebKitGTK view whose script message handler stands in for
 # that engine's. Its source is toolkit code, so it lives with the GTK backend.
 if(NUVRI_BACKEND STREQUAL "gtk")
+  # Beside it, the GTK backend's own web-process extension delivering
+  # replies, loaded into a bare view.
   nuvri_e2e_test(nuvri_e2e_security_identity_tests
-                 ${PROJECT_SOURCE_DIR}/platform/gtk/testing/document_identity_test.cpp)
+                 ${PROJECT_SOURCE_DIR}/platform/gtk/testing/document_identity_test.cpp
+                 ${PROJECT_SOURCE_DIR}/platform/gtk/testing/extension_reply_test.cpp)
   target_link_libraries(nuvri_e2e_security_identity_tests PRIVATE nuvri_platform_common PkgConfig::GTK_WEBKIT)
+  target_compile_definitions(nuvri_e2e_security_identity_tests PRIVATE
+    "NUVRI_TEST_WEB_PROCESS_DIR=\"$<TARGET_FILE_DIR:nuvri_web_process>\"")
+  add_dependencies(nuvri_e2e_security_identity_tests nuvri_web_process)
 endif()

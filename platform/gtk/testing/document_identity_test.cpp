@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,20 +16,12 @@
 
 #include "platform/common/document_identity.h"
 #include "platform/common/page_evaluation.h"
+#include "platform/gtk/testing/bare_view.h"
 
 namespace nuvri::platform {
 namespace {
 
-constexpr auto kTimeout = std::chrono::seconds(20);
-
-bool turn_until(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  return true;
-}
+using gtk::testing::turn_until;
 
 class DocumentIdentityTest : public ::testing::Test {
  protected:
@@ -83,26 +73,9 @@ class DocumentIdentityTest : public ::testing::Test {
 
   // The completion value of `script` as the engine's own JSON, or the error.
   EvaluationResult evaluate_raw(const std::string& script) {
-    std::optional<EvaluationResult> result;
-    webkit_web_view_evaluate_javascript(
-        view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* view, GAsyncResult* async, gpointer out) {
-          GError* error = nullptr;
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), async, &error);
-          auto& answer = *static_cast<std::optional<EvaluationResult>*>(out);
-          if (!value) {
-            answer = std::unexpected(std::string(error->message));
-            g_error_free(error);
-            return;
-          }
-          char* json = jsc_value_is_undefined(value) ? g_strdup("undefined") : jsc_value_to_json(value, 0);
-          answer = std::string(json ? json : "undefined");
-          g_free(json);
-          g_object_unref(value);
-        },
-        &result);
-    EXPECT_TRUE(turn_until([&] { return result.has_value(); }));
-    return result.value_or(std::unexpected(std::string("no answer")));
+    EvaluationResult result = gtk::testing::evaluate_json(view_, script);
+    EXPECT_TRUE(result || result.error() != "no answer");
+    return result;
   }
 
   // Evaluates a text of page_evaluation.h (as a script, or as the body of an
