@@ -51,11 +51,15 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
 // Small bodies, which are most (a few bytes of JSON), come through a buffer
 // on the stack: zero-filling a read buffer of a few KiB in the vector, twice
 // since the read that finds the end needs room too, cost more than all the
-// rest of reading the request. A body that fills that buffer is read on into
-// blocks of 1 MiB that are never zero-filled, and copied into the vector once
-// its size is known: the engine declares no length for the body, and growing
-// the vector as it was read zero-filled every step and copied the body again
-// at each reallocation.
+// rest of reading the request.
+//
+// A body that fills that buffer is read straight into the vector, which first
+// reserves a large span of address space: the engine declares no length for
+// the body, and a vector that grew as it was read, or blocks copied into it
+// once the length was known, touched every page twice. Touching fresh pages
+// is what a large body costs here (for 16 MiB, reading it into blocks took as
+// long again as copying them out). Pages of the reserve that the body does
+// not reach are never touched, so they cost no memory.
 std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
@@ -67,25 +71,20 @@ std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
     body.insert(body.end(), chunk.data(), chunk.data() + got);
     if (static_cast<std::size_t>(got) == chunk.size()) break;
   }
-  constexpr std::size_t kBlock = std::size_t{1} << 20;
-  struct Block {
-    std::unique_ptr<std::uint8_t[]> data = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
-    std::size_t used = 0;
-  };
-  std::vector<Block> blocks;
-  std::size_t total = body.size();
+  // Past the reserve the vector grows as vectors do.
+  constexpr std::size_t kReserve = std::size_t{64} << 20;
+  constexpr std::size_t kLargestStep = std::size_t{1} << 20;
+  body.reserve(kReserve);
   for (;;) {
-    if (blocks.empty() || blocks.back().used == kBlock) blocks.emplace_back();
-    Block& block = blocks.back();
-    const gssize got =
-        g_input_stream_read(stream.get(), block.data.get() + block.used, kBlock - block.used, nullptr, nullptr);
-    if (got <= 0) break;
-    block.used += static_cast<std::size_t>(got);
-    total += static_cast<std::size_t>(got);
+    // Only the step about to be read is zero-filled, and steps grow with the
+    // body, so a body of a few more KiB does not fill a MiB.
+    const std::size_t used = body.size();
+    const std::size_t step = std::clamp(used, chunk.size(), kLargestStep);
+    body.resize(used + step);
+    const gssize got = g_input_stream_read(stream.get(), body.data() + used, step, nullptr, nullptr);
+    body.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
+    if (got <= 0) return body;
   }
-  body.reserve(total);
-  for (const Block& block : blocks) body.insert(body.end(), block.data.get(), block.data.get() + block.used);
-  return body;
 }
 
 void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {

@@ -95,9 +95,9 @@ TEST(BridgeInvoke, ManyConcurrentCallsEachSettleTheirOwnPromise) {
 }
 
 // Raw bodies of every size class the scheme's reader handles differently
-// (none, a few bytes, just under, at and just over its first read, many
-// reads, and a body that fills its first large block exactly or by one byte
-// more) come back over the scheme byte for byte.
+// (none, a few bytes, just under, at and just over its first read, and bodies
+// read in growing steps up to its largest, ending on a step or one byte past
+// it) come back over the scheme byte for byte.
 TEST(BridgeInvoke, RawBodiesOfEverySizeComeBackIntactOverTheScheme) {
   HarnessOptions options{
       .add_services = [](ShellBuilder& builder) { builder.add_service(make_echo_service("echo-test")); },
@@ -106,7 +106,7 @@ TEST(BridgeInvoke, RawBodiesOfEverySizeComeBackIntactOverTheScheme) {
   ShellHarness harness("shell://localhost/", std::move(options));
   ASSERT_TRUE(harness.wait_loaded("shell://localhost/"));
   const json result = harness.eval(R"js(
-    const sizes = [0, 1, 16383, 16384, 16385, 32768, 300001, 16384 + (1 << 20), 16385 + (1 << 20), 3000001];
+    const sizes = [0, 1, 16383, 16384, 16385, 32768, 300001, 1 << 20, 2 << 20, (2 << 20) + 1, 3000001];
     const wrong = [];
     for (const size of sizes) {
       const bytes = new Uint8Array(size);
