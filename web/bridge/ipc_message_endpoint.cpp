@@ -305,9 +305,7 @@ std::string run_callback_script(std::uint32_t callback_id, std::string_view valu
 }
 
 std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply) {
-  const std::uint32_t id = reply.is_ok() ? callback_id : error_id;
-  if (const auto* json = std::get_if<BridgeReply::OkJson>(&reply.outcome())) return run_callback_script(id, json->text);
-  return run_callback_script(id, ipc_message_reply_json(reply));
+  return run_callback_script(reply.is_ok() ? callback_id : error_id, ipc_message_reply_json(reply));
 }
 
 }  // namespace nuvri
