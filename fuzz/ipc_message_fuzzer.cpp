@@ -70,6 +70,17 @@ void check_console_error(const IpcMessageError& error) {
   check(value.get<std::string>() == error.message || !is_utf8(error.message), "the string is the message");
 }
 
+// The transport writes the invoke key first; whatever follows it, a refusal
+// (which goes back into the page) never quotes it. Texts that spell the key
+// themselves are left out: a refusal may quote a field's own value.
+void check_key_stays_unquoted(std::string_view text, std::string_view page_url) {
+  constexpr std::string_view kKey = "b1c7e0f4a9d2385e6f0c1d7a4b9e2f38";
+  if (text.find(kKey) != std::string_view::npos) return;
+  const std::string posted = std::string(R"({"__SHELL_INVOKE_KEY__":")") + std::string(kKey) + "\"," + std::string(text);
+  const auto call = read_ipc_message(posted, PageDocument{1, std::string(page_url)});
+  if (!call) check(call.error().script.find(kKey) == std::string::npos, "a refusal never quotes the key");
+}
+
 void check_round_trip(const BridgeCall& call, const nlohmann::json& payload, std::string_view page_url) {
   nlohmann::json headers = nlohmann::json::array();
   for (const HttpHeader& header : call.headers) headers.push_back({header.name, header.value});
@@ -119,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The text runs to the first NUL; what follows pads raw replies.
   const std::string text = in.ConsumeRandomLengthString(size);
 
+  check_key_stays_unquoted(text, page_url);
   auto call = read_ipc_message(text, PageDocument{1, page_url});
   if (!call) {
     check_console_error(call.error());

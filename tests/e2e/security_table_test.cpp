@@ -109,18 +109,26 @@ constexpr std::string_view kFindEverywhere = R"js(
 )js";
 
 // The local page, whose calls are answered, and the remote sign-in page,
-// whose calls are refused: the key is out of reach of both.
+// whose calls are refused: the key is out of reach of both, and of a remote
+// page whose own policy blocks its fetch of the scheme, so that its calls
+// are posted as text that carries the key.
 struct PageUnderTest {
   const char* name;
   bool remote;
+  bool posting = false;
 };
+
+constexpr std::string_view kSignInPage = "<!doctype html><title>Sign in</title><p>sign in</p>";
+constexpr std::string_view kSelfOnlySignInPage =
+    "<!doctype html><meta http-equiv=\"Content-Security-Policy\" content=\"connect-src 'self'\">"
+    "<title>Sign in</title><p>sign in</p>";
 
 void PrintTo(const PageUnderTest& page, std::ostream* out) { *out << page.name; }
 
 class KeyOutOfReach : public ::testing::TestWithParam<PageUnderTest> {
  protected:
   void SetUp() override {
-    server_.serve("/login", "<!doctype html><title>Sign in</title><p>sign in</p>");
+    server_.serve("/login", std::string(GetParam().posting ? kSelfOnlySignInPage : kSignInPage));
     url_ = GetParam().remote ? server_.origin() + "/login" : "shell://localhost/";
     harness_ = std::make_unique<ShellHarness>(url_);
     ASSERT_TRUE(harness_->wait_loaded(url_));
@@ -210,14 +218,50 @@ TEST_P(KeyOutOfReach, APageThatInterceptsTheTransportGetsNoKey) {
       {"window.ipc", R"js(
         try { window.ipc.postMessage = (text) => captured.push(text); } catch (e) {}
         try { window.ipc = {postMessage: (text) => captured.push(text)}; } catch (e) {})js"},
+      // The rest try to make the posted text unreadable just after the key,
+      // so that the shell's complaint about it would quote the key back.
+      {"String methods that return a backslash", R"js(
+        const names = ['substring', 'slice', 'substr', 'concat'];
+        const originals = names.map((name) => String.prototype[name]);
+        for (const name of names) String.prototype[name] = () => '\\';
+        restore = () => names.forEach((name, i) => { String.prototype[name] = originals[i]; });)js"},
+      {"a getter of __SHELL_TO_IPC_KEY__ on Object.prototype", R"js(
+        Object.defineProperty(Object.prototype, '__SHELL_TO_IPC_KEY__', {
+          get() { return 'cmd' in this || 'customProtocolIpcBlocked' in this ? () => '\\' : undefined; },
+          configurable: true,
+        });
+        restore = () => delete Object.prototype.__SHELL_TO_IPC_KEY__;)js"},
+      {"a getter of toJSON on Object.prototype", R"js(
+        Object.defineProperty(Object.prototype, 'toJSON', {
+          get() { return 'cmd' in this || 'customProtocolIpcBlocked' in this ? () => '\\' : undefined; },
+          configurable: true,
+        });
+        restore = () => delete Object.prototype.toJSON;)js"},
+      {"Array.prototype and Reflect", R"js(
+        const push = Array.prototype.push;
+        Object.defineProperty(Array.prototype, 1, {get() { return '\\'; }, set(v) {}, configurable: true});
+        const apply = Reflect.apply;
+        Reflect.apply = (f, self, args) => { push.call(captured, self, args); return apply(f, self, args); };
+        restore = () => { delete Array.prototype[1]; Reflect.apply = apply; };)js"},
   };
   for (const Interception& c : cases) {
     ASSERT_TRUE(replace_page(*harness_, url_, [&] { harness_->webview().reload(); })) << c.what;
-    const json result = harness_->eval(std::string("const captured = []; window.__captured = captured;") + c.install +
-                                       R"js(
+    // Whatever the shell writes into the page's console is the page's to
+    // read as well.
+    const json result = harness_->eval(std::string(R"js(
+      const captured = []; window.__captured = captured;
+      let restore = () => {};
+      for (const level of ['error', 'warn', 'log', 'info', 'debug']) {
+        console[level] = (...args) => { captured.push(...args.map((arg) => String(arg))); };
+      }
+      addEventListener('error', (event) => captured.push(String(event.message)));
+    )js") + c.install + R"js(
       let outcome;
-      try { outcome = {ok: await window.__SHELL_INTERNALS__.invoke('greet', {name: 'x'})}; }
+      const call = window.__SHELL_INTERNALS__.invoke('greet', {name: 'x'});
+      const unanswered = new Promise((resolve) => setTimeout(() => resolve('unanswered'), 5000));
+      try { outcome = {ok: await Promise.race([call, unanswered])}; }
       catch (reason) { outcome = {err: reason}; }
+      restore();
       const texts = [];
       const seen = new Set();
       const collect = (value, depth) => {
@@ -256,7 +300,8 @@ TEST_P(KeyOutOfReach, TheFetchTheTransportUsesWasTakenAtDocumentStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, KeyOutOfReach,
-                         ::testing::Values(PageUnderTest{"LocalPage", false}, PageUnderTest{"RemotePage", true}),
+                         ::testing::Values(PageUnderTest{"LocalPage", false}, PageUnderTest{"RemotePage", true},
+                                           PageUnderTest{"RemotePostingPage", true, true}),
                          [](const ::testing::TestParamInfo<PageUnderTest>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -18,6 +18,9 @@ constexpr std::size_t kInlineJsonLimit = 10240;
 
 constexpr std::string_view kRunCallbackPrefix = "window.__SHELL_INTERNALS__.runCallback(";
 
+// Where the JSON reader's message starts quoting the input it stopped in.
+constexpr std::string_view kQuotedInputMarker = "; last read: ";
+
 std::string field_reason(std::string reason, std::string_view field) {
   reason.append(" at field `").append(field).append("`");
   return reason;
@@ -81,12 +84,23 @@ std::expected<HttpHeaders, std::string> read_headers(const nlohmann::json& messa
   return std::unexpected(field_reason(invalid_type_reason(*list, "a map or a sequence"), "options.headers"));
 }
 
+// The reader's message and position without the text it quotes: that goes
+// back into the page, and a posted text carries the invoke key ahead of
+// whatever made it unreadable.
+std::string parse_failure_text(const nlohmann::json::exception& error) {
+  std::string_view text = error.what();
+  if (const auto quoted = text.find(kQuotedInputMarker); quoted != std::string_view::npos) {
+    text = text.substr(0, quoted);
+  }
+  return std::string(text);
+}
+
 std::expected<BridgeCall, std::string> read_call(std::string_view text, const PageDocument& sender, Url origin) {
   nlohmann::json message;
   try {
     message = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& error) {
-    return std::unexpected(std::string(error.what()));
+    return std::unexpected(parse_failure_text(error));
   }
   if (!message.is_object()) return std::unexpected(invalid_type_reason(message, "an ipc message object"));
 

@@ -11,6 +11,7 @@
   const NativeMap = Map;
   const fromEntries = Object.fromEntries;
   const arrayFrom = Array.from;
+  const apply = Reflect.apply;
 
   function replacer(key, value) {
     // Only objects are inspected, so a primitive never reaches a lookup that
@@ -20,7 +21,7 @@
     if (value instanceof NativeUint8Array) return arrayFrom(value);
     if (value instanceof NativeArrayBuffer) return arrayFrom(new NativeUint8Array(value));
     const toIpc = value["__SHELL_TO_IPC_KEY__"];
-    if (typeof toIpc === "function") return toIpc.call(value);
+    if (typeof toIpc === "function") return apply(toIpc, value, []);
     return value;
   }
 

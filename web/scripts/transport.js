@@ -5,9 +5,12 @@
 // The invoke key exists only as a constant of this closure. Nothing that
 // carries it is reachable from page scripts: it goes into request headers
 // through a prototype-less record handed straight to the fetch taken at
-// document start, and into the posted text by plain string concatenation, so
-// a page that patches JSON, Headers, fetch or Object.prototype sees requests
-// without it. The exposed function's source names the constant, not its value.
+// document start, and into the posted text by plain string concatenation of
+// text already written, so a page that patches JSON, Headers, fetch, String
+// or Object.prototype sees requests without it. Once the key is in play no
+// page-reachable member is looked up: every function used from there on was
+// taken before any page script ran. The exposed function's source names the
+// constant, not its value.
 (function () {
   const invokeKey = __TEMPLATE_invoke_key__;
   const channelFetchCommand = __TEMPLATE_channel_fetch_command__;
@@ -19,7 +22,11 @@
   const NativeHeaders = Headers;
   const encodeComponent = encodeURIComponent;
   const warn = console.warn;
+  const sliceText = String.prototype.slice;
   const invokeKeyJson = stringify(invokeKey);
+  // Defined before this script runs, frozen and not configurable; taken now
+  // all the same, as a later lookup of window.ipc would be the page's to
+  // answer.
   const shellIpc = window.ipc;
   const postToShell = shellIpc && shellIpc.postMessage;
 
@@ -28,20 +35,21 @@
   let customProtocolIpcBlocked = false;
 
   function sendByMessagePosting(message) {
+    // Prototype-less records: JSON.stringify looks for toJSON and the
+    // replacer for __SHELL_TO_IPC_KEY__ on every object they are handed, and
+    // the page may have defined either on Object.prototype. What the page
+    // passed (the payload, its own options) is read as it always is.
     const body = serializePayload({
+      __proto__: null,
       cmd: message.cmd,
       callback: message.callback,
       error: message.error,
-      options: { ...message.options, customProtocolIpcBlocked },
+      options: { __proto__: null, ...message.options, customProtocolIpcBlocked },
       payload: message.payload,
     }).data;
-    const rest = body.length > 2 ? "," + body.substring(1) : "}";
-    const text = '{"__SHELL_INVOKE_KEY__":' + invokeKeyJson + rest;
-    if (typeof postToShell === "function") {
-      apply(postToShell, shellIpc, [text]);
-    } else {
-      window.ipc.postMessage(text);
-    }
+    if (typeof postToShell !== "function") return;
+    const rest = body.length > 2 ? "," + apply(sliceText, body, [1]) : "}";
+    apply(postToShell, shellIpc, ['{"__SHELL_INVOKE_KEY__":' + invokeKeyJson + rest]);
   }
 
   // The transport's failure: from now on this page posts messages, and the
@@ -85,14 +93,16 @@
     headers["content-type"] = contentType;
     headers["shell-callback"] = "" + message.callback;
     headers["shell-error"] = "" + message.error;
-    headers["shell-invoke-key"] = invokeKey;
     // The URL convertFileSrc(cmd, "ipc") gives, built here: that member is
     // writable, and a replacement must not be able to send the key elsewhere.
     const url = "ipc://localhost/" + encodeComponent(message.cmd);
     const fail = (error) => fallBack(message, error);
+    const init = { __proto__: null, method: "POST", body: data, headers };
+    // Last, once nothing of the page's is left to read before the request.
+    headers["shell-invoke-key"] = invokeKey;
     let answer;
     try {
-      answer = apply(nativeFetch, window, [url, { __proto__: null, method: "POST", body: data, headers }]);
+      answer = apply(nativeFetch, window, [url, init]);
     } catch (error) {
       fail(error);
       return;

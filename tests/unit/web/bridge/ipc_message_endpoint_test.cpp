@@ -107,6 +107,26 @@ TEST(IpcMessageEndpoint, AnswersAnUnreadableMessageWithAConsoleError) {
   }
 }
 
+// What the reader says goes back into the page, and a posted text begins
+// with the invoke key: the message keeps the reader's words and position and
+// quotes nothing of the text, wherever the text stops being JSON.
+TEST(IpcMessageEndpoint, AnUnreadableMessageQuotesNothingOfWhatWasPosted) {
+  const std::string_view cases[] = {
+      R"({"__SHELL_INVOKE_KEY__":"SECRET",\)",           // a stray backslash after the key
+      R"({"__SHELL_INVOKE_KEY__":"SECRET)",                // the key's string never closes
+      "{\"__SHELL_INVOKE_KEY__\":\"SECRET\x01\"}",       // a control character inside it
+      R"({"__SHELL_INVOKE_KEY__":"SECRET\uZZZZ"})",        // a broken escape inside it
+      R"({"__SHELL_INVOKE_KEY__":"SECRET","cmd":SECRET})",  // an unknown literal after it
+  };
+  for (const auto text : cases) {
+    const auto call = read_ipc_message(text, kSender);
+    ASSERT_FALSE(call.has_value()) << text;
+    const std::string& message = call.error().message;
+    EXPECT_TRUE(message.starts_with("[json.exception.parse_error.101] parse error at line 1, column ")) << message;
+    EXPECT_EQ(call.error().script.find("SECRET"), std::string::npos) << call.error().script;
+  }
+}
+
 // A posted call is judged by the document that posted it, as the engine
 // names it; a sender the engine could not name is a page the shell does not
 // serve.
