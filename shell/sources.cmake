@@ -12,6 +12,7 @@ target_sources(nuvri_shell PRIVATE
 target_sources(nuvri_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bridge/bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge/builtin_services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bridge/dispatched_calls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/channel_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/app_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/event_service.cpp

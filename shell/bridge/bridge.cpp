@@ -99,13 +99,20 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
       return;
     }
     call->document = state->origins.matching(*webview, call->origin);
-    dispatch_call(shell, webview_label, *call, Reply([&shell, respond = std::move(respond)](BridgeReply reply) {
-                    // An answer given on the main thread goes out at once (see
-                    // the platform's responder); what the command pushed to the
-                    // page before answering goes out ahead of it.
-                    if (shell.loop().on_main_thread()) shell.script_queue().flush();
-                    respond(ipc_scheme_reply_response(std::move(reply)));
-                  }));
+    Reply::Sink answer = [&shell, respond = std::move(respond)](BridgeReply reply) {
+      // An answer given on the main thread goes out at once (see the
+      // platform's responder); what the command pushed to the page before
+      // answering goes out ahead of it.
+      if (shell.loop().on_main_thread()) shell.script_queue().flush();
+      respond(ipc_scheme_reply_response(std::move(reply)));
+    };
+    // The page may send this call again by message posting if its fetch
+    // fails, even after the call has run here. Only a call that will run is
+    // kept: one with a wrong key must leave nothing for a copy to wait on.
+    if (invoke_key_matches(call->invoke_key, shell.invoke_key())) {
+      answer = shell.dispatched_calls().track(webview_label, *call, std::move(answer));
+    }
+    dispatch_call(shell, webview_label, *call, Reply(std::move(answer)));
   };
 }
 
@@ -140,6 +147,11 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
         shell.loop().post(std::move(deliver));
       }
     });
+    // A call that already ran over the scheme gets that run's outcome.
+    if (invoke_key_matches(call->invoke_key, shell.invoke_key()) &&
+        shell.dispatched_calls().answer_repeat(label, *call, reply)) {
+      return;
+    }
     dispatch_call(shell, label, *call, std::move(reply));
   };
 }

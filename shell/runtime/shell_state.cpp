@@ -78,6 +78,7 @@ void ShellState::clear_resources() {
 void ShellState::forget_page(std::string_view webview_label) {
   events_.remove_page(webview_label);
   channel_data_.drop_page(webview_label);
+  dispatched_calls_.forget_page(webview_label);
 }
 
 bool ShellState::page_listens(std::string_view event, std::string_view webview_label,

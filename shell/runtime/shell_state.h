@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/runtime/app_context.h"
 #include "shell/bridge/application_commands.h"
+#include "shell/bridge/dispatched_calls.h"
 #include "shell/events/event_registry.h"
 #include "shell/events/page_script_queue.h"
 #include "shell/menu/menu_registry.h"
@@ -49,6 +50,7 @@ class ShellState {
   const EventRegistry& events() const { return events_; }
   // Event deliveries and channel messages on their way into pages.
   PageScriptQueue& script_queue() { return script_queue_; }
+  DispatchedCalls& dispatched_calls() { return dispatched_calls_; }
 
   // Services, in registration order.
   void add_service(std::unique_ptr<Service> service);
@@ -76,7 +78,8 @@ class ShellState {
   MenuRegistry& menus() { return menus_; }
 
   // The document in the web view `webview_label` is gone, replaced or closed:
-  // its listeners and the channel data waiting for it go with it.
+  // its listeners, the channel data waiting for it and what is known of the
+  // calls it made go with it.
   void forget_page(std::string_view webview_label);
 
   // Whether a page in the web view `webview_label` listens to `event`.
@@ -103,6 +106,7 @@ class ShellState {
   ChannelDataStore channel_data_;
   EventRegistry events_;
   PageScriptQueue script_queue_{*this};
+  DispatchedCalls dispatched_calls_;
 
   mutable std::mutex services_mutex_;
   std::vector<ServiceEntry> services_;

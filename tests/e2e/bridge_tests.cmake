@@ -8,3 +8,6 @@ nuvri_embed(nuvri_e2e_bridge_tests SYMBOL login_html INPUT ${PROJECT_SOURCE_DIR}
 nuvri_e2e_test(nuvri_e2e_bridge_posting_tests bridge_fallback_test.cpp)
 # Its fixture pages are stored brotli-compressed, as the embedded ones are.
 target_link_libraries(nuvri_e2e_bridge_posting_tests PRIVATE PkgConfig::BROTLI)
+
+# A call sent again by message posting after its fetch failed runs once.
+nuvri_e2e_test(nuvri_e2e_bridge_once_tests bridge_once_test.cpp)
