@@ -70,7 +70,7 @@ bool DispatchedCalls::answer_repeat(std::string_view webview_label, const Bridge
     const auto known = page->second.calls.find(key_of(call));
     if (known == page->second.calls.end()) return false;
     if (!known->second.finished) {
-      known->second.waiting.push_back(std::move(reply));
+      if (known->second.waiting.size() < limits_.waiting_copies) known->second.waiting.push_back(std::move(reply));
       return true;
     }
     outcome = known->second.outcome;

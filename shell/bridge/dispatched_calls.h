@@ -41,6 +41,9 @@ class DispatchedCalls {
   struct Limits {
     std::size_t calls = 1024;
     std::size_t outcome_bytes = std::size_t{1} << 20;
+    // Copies of one running call that wait for it; the transport sends one,
+    // and any further ones a page makes up are dropped unanswered.
+    std::size_t waiting_copies = 8;
   };
 
   DispatchedCalls() = default;

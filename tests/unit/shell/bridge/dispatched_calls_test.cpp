@@ -123,6 +123,20 @@ TEST(DispatchedCalls, KeepsABoundedNumberOfCallsTheOldestFinishedGoingFirst) {
   running(BridgeReply::ok(json(1)));
 }
 
+TEST(DispatchedCalls, ARunningCallHasABoundedNumberOfWaitingCopies) {
+  DispatchedCalls calls({.calls = 4, .outcome_bytes = 64, .waiting_copies = 2});
+  const BridgeCall call = call_of(7, 1, 2);
+  const Reply::Sink running = calls.track("main", call, [](BridgeReply) {});
+  int answered = 0;
+  std::vector<Reply> copies;
+  for (int i = 0; i < 5; ++i) {
+    copies.emplace_back([&answered](BridgeReply) { ++answered; });
+    EXPECT_TRUE(calls.answer_repeat("main", call, copies.back())) << "no copy runs the call, kept or not";
+  }
+  running(BridgeReply::ok(json(1)));
+  EXPECT_EQ(answered, 2);
+}
+
 TEST(DispatchedCalls, KeepsOutcomesWithinTheirBudgetAndStillRefusesToRunAgain) {
   DispatchedCalls calls({.calls = 16, .outcome_bytes = 10});
   const auto finish = [&calls](std::uint32_t id, BridgeReply outcome) {
