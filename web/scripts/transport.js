@@ -47,7 +47,10 @@
       options: { __proto__: null, ...message.options, customProtocolIpcBlocked },
       payload: message.payload,
     }).data;
-    if (typeof postToShell !== "function") return;
+    // Only an object's text goes after the key. Anything else means the page
+    // has reached into the serialiser through a hook of its own (a
+    // Symbol.hasInstance on Uint8Array, say), and the call is not sent.
+    if (typeof postToShell !== "function" || typeof body !== "string" || body[0] !== "{") return;
     const rest = body.length > 2 ? "," + apply(sliceText, body, [1]) : "}";
     apply(postToShell, shellIpc, ['{"__SHELL_INVOKE_KEY__":' + invokeKeyJson + rest]);
   }
