@@ -156,7 +156,7 @@ TEST_F(SenderDocument, TheLocalPageReachesItsCommandsOverBothTransports) {
     const json directory = settle(harness, "__SHELL_INTERNALS__.invoke('plugin:path|resolve_directory', "
                                            "{directory: 14, path: 'x'})");
     ASSERT_TRUE(directory.contains("resolved")) << directory;
-    EXPECT_TRUE(directory["resolved"].get<std::string>().ends_with("/x")) << directory;
+    EXPECT_TRUE(directory.at("resolved").get<std::string>().ends_with("/x")) << directory;
     EXPECT_EQ(settle(harness, "__SHELL_INTERNALS__.invoke('plugin:opener|open_url', {url: 'https://example.com/'})"),
               resolved(nullptr));
     EXPECT_EQ(env_.wait_for_launches(1).size(), 1U);
