@@ -1,5 +1,6 @@
 #include "platform/common/request_policies.h"
 
+#include "platform/platform.h"
 #include "settings/url.h"
 #include "web/bridge/http_message.h"
 
@@ -37,5 +38,7 @@ std::string origin_of(std::string_view page_url) {
   if (!url || !url->has_host() || url->host().empty()) return "This page";
   return url->origin();
 }
+
+std::string asking_origin(const WebView& webview) { return origin_of(webview.document().url); }
 
 }  // namespace nuvri::platform

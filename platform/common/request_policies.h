@@ -9,6 +9,8 @@
 
 namespace nuvri::platform {
 
+class WebView;
+
 // The engine's own two answers to a policy question.
 enum class PolicyAnswer { use, ignore };
 
@@ -65,5 +67,10 @@ ScriptDialogAnswer answer_script_dialog(ScriptDialogKind kind);
 // "scheme://host[:port]" of a page's URL, as the user would recognise it in
 // a prompt; "This page" when the URL has no host to show.
 std::string origin_of(std::string_view page_url);
+
+// The origin a prompt for the page in `webview` names: that of the document
+// the view last reported, the one that asks, never that of the view's URL,
+// which moves ahead of the document while a navigation is under way.
+std::string asking_origin(const WebView& webview);
 
 }  // namespace nuvri::platform

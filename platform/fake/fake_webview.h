@@ -56,6 +56,9 @@ class FakeWebView final : public WebView {
   // document, or by the one named. False without a handler.
   bool post_message(std::string message);
   bool post_message_from(const PageDocument& sender, std::string message);
+  // A navigation has started: the view's URL names `url` at once, as an
+  // engine's does, while the document that was there stays the page.
+  void start_navigation(std::string url) { url_ = std::move(url); }
   // A navigation has committed: a new document at `url` replaces the page.
   void commit_navigation(std::string url);
 

@@ -113,10 +113,6 @@ GtkWindow* window_of(WebKitWebView* view) {
 // Set on a dialog opened for a request of the view's current document.
 constexpr const char* kAskingViewKey = "nuvri-asking-view";
 
-// The origin of the document in the view (not the view's URI, which moves
-// ahead of the document during a navigation), as the user would recognise it.
-std::string origin_of(const GtkWebView& webview) { return platform::origin_of(webview.document().url); }
-
 // --- Dialogs that answer an engine request --------------------------------
 
 // What a dialog does with the engine request it was opened for: `on_response`
@@ -158,9 +154,7 @@ void ask_for_capture(WebKitWebView* view, const GtkWebView& webview, WebKitUserM
   const bool microphone = webkit_user_media_permission_is_for_audio_device(request);
   const char* what = camera && microphone ? "camera and microphone" : camera ? "camera" : "microphone";
   const char* title = camera && microphone ? "Camera and Microphone" : camera ? "Camera" : "Microphone";
-  // The document that asks is the one last announced: the view's URI may
-  // already name the page it is navigating to.
-  const std::string question = origin_of(webview) + " wants to use your " + what;
+  const std::string question = asking_origin(webview) + " wants to use your " + what;
 
   GtkWidget* dialog = gtk_message_dialog_new(window_of(view),
                                              static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),

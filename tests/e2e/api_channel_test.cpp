@@ -120,13 +120,13 @@ TEST_F(Channels, SmallMessagesAreInlineAndLargerOnesFetched) {
       fetches: window.fetchedIds.length,
       callbackGone: !window.__SHELL_INTERNALS__.callbacks.has(id),
     };)js");
-  EXPECT_EQ(result["received"], json({{{"json", 8191}},
-                                      {{"json", 8192}},
-                                      {{"raw", 1023}, {"sum", result["sums"][0]}},
-                                      {{"raw", 1024}, {"sum", result["sums"][1]}}}));
+  EXPECT_EQ(result.at("received"), json({{{"json", 8191}},
+                                         {{"json", 8192}},
+                                         {{"raw", 1023}, {"sum", result.at("sums").at(0)}},
+                                         {{"raw", 1024}, {"sum", result.at("sums").at(1)}}}));
   // 8192 bytes of JSON and 1024 raw bytes are fetched, the others inline.
-  EXPECT_EQ(result["fetches"], 2);
-  EXPECT_EQ(result["callbackGone"], true);
+  EXPECT_EQ(result.at("fetches"), 2);
+  EXPECT_EQ(result.at("callbackGone"), true);
 
   // Each stored message can be fetched once.
   EXPECT_EQ(eval(R"js(

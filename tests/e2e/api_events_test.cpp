@@ -79,9 +79,9 @@ TEST_F(PageEvents, ListenEmitAndUnlisten) {
             nullptr);
   const json first = heard();
   ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(first[0]["event"], "greeting");
-  EXPECT_EQ(first[0]["payload"], json({{"text", "hello"}, {"n", {1, 2}}}));
-  EXPECT_TRUE(first[0]["id"].is_number_unsigned());
+  EXPECT_EQ(first.at(0).at("event"), "greeting");
+  EXPECT_EQ(first.at(0).at("payload"), json({{"text", "hello"}, {"n", {1, 2}}}));
+  EXPECT_TRUE(first.at(0).at("id").is_number_unsigned());
   EXPECT_TRUE(harness_->shell().page_listens("greeting", "main", EventTarget::any()));
 
   eval("await window.unlisten(); await window.__SHELL__.event.emit('greeting', 'again'); return null;");
@@ -200,7 +200,7 @@ TEST_F(PageEvents, DragEventsReachOnDragDropEventAsOneHandler) {
   const auto of = [&](std::string_view from) {
     json mine = json::array();
     for (const json& e : heard_now) {
-      if (e["from"] == from) mine.push_back({e["type"], e["paths"], e["position"]});
+      if (e.at("from") == from) mine.push_back({e.at("type"), e.at("paths"), e.at("position")});
     }
     return mine;
   };
@@ -214,7 +214,7 @@ TEST_F(PageEvents, DragEventsReachOnDragDropEventAsOneHandler) {
   emit_event(harness_->shell(), "shell://drag-leave", nullptr, main);
   const json after = heard();
   ASSERT_EQ(after.size(), 1u);
-  EXPECT_EQ(after[0]["from"], "window");
+  EXPECT_EQ(after.at(0).at("from"), "window");
 }
 
 // A command's events reach the page before its reply does, over either

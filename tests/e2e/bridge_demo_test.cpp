@@ -19,7 +19,8 @@ TEST(DemoPage, ShowsThatItRunsInTheShellAndThatItsNativeCallIsRefused) {
                            "document.getElementById('native').textContent];";
   ASSERT_TRUE(harness.pump_until([&] {
     const auto texts = harness.eval(read);
-    return texts.is_array() && texts[1].get<std::string>().starts_with("Native call refused");
+    return texts.is_array() && texts.size() == 2 && texts[1].is_string() &&
+           texts[1].get<std::string>().starts_with("Native call refused");
   }));
   EXPECT_EQ(harness.eval(read), nlohmann::json::array({"Running inside the desktop shell.",
                                                        "Native call refused: Command greet not allowed by ACL"}));

@@ -89,9 +89,9 @@ TEST_F(IpcEndpoint, AnswersMalformedRequestsFromThePageWithTheirReason) {
   }
 
   const json malformed = fetch_from_page(post(ids + ", " + key + ", " + json_type, "'{\"name\": '"));
-  EXPECT_EQ(malformed["status"], 500);
-  EXPECT_EQ(malformed["shell"], nullptr);
-  EXPECT_TRUE(malformed["body"].get<std::string>().starts_with("[json.exception.parse_error.101] parse error"))
+  EXPECT_EQ(malformed.at("status"), 500);
+  EXPECT_EQ(malformed.at("shell"), nullptr);
+  EXPECT_TRUE(malformed.at("body").get<std::string>().starts_with("[json.exception.parse_error.101] parse error"))
       << malformed;
 }
 

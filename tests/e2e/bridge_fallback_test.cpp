@@ -96,14 +96,14 @@ TEST_F(MessagePosting, TakesOverForGoodWhenTheSchemeFailsWithoutLosingTheCall) {
     const map = await internals.invoke('plugin:echo-test|echo', {map: new Map([['k', 1]]), list: new Uint8Array([7])});
     return {greetings, failure, bytes, map, schemeAttempts};
   )js");
-  EXPECT_EQ(result["greetings"], json::array({"Hello, first! You've been greeted from C++!",
-                                              "Hello, second! You've been greeted from C++!",
-                                              "Hello, third! You've been greeted from C++!"}));
-  EXPECT_EQ(result["failure"],
+  EXPECT_EQ(result.at("greetings"), json::array({"Hello, first! You've been greeted from C++!",
+                                                 "Hello, second! You've been greeted from C++!",
+                                                 "Hello, third! You've been greeted from C++!"}));
+  EXPECT_EQ(result.at("failure"),
             "invalid args `name` for command `greet`: invalid type: integer `42`, expected a borrowed string");
-  EXPECT_EQ(result["bytes"], json::array({0, 1, 127, 128, 255})) << "raw results arrive as byte values";
-  EXPECT_EQ(result["map"], (json{{"map", {{"k", 1}}}, {"list", {7}}}));
-  EXPECT_EQ(result["schemeAttempts"], 1) << "only the first call tried the scheme";
+  EXPECT_EQ(result.at("bytes"), json::array({0, 1, 127, 128, 255})) << "raw results arrive as byte values";
+  EXPECT_EQ(result.at("map"), (json{{"map", {{"k", 1}}}, {"list", {7}}}));
+  EXPECT_EQ(result.at("schemeAttempts"), 1) << "only the first call tried the scheme";
 }
 
 // The posted text is written in parts, but every payload reads as it would
@@ -119,10 +119,10 @@ TEST_F(MessagePosting, WritesPayloadsAsInsideTheWholeMessage) {
     const nested = await internals.invoke('plugin:echo-test|echo', { inner: recording });
     return { parts, whole, nested, keys };
   )js");
-  EXPECT_EQ(result["parts"], (json{{"custom", {{"custom", true}}}, {"map", {{"a", {1}}}}}));
-  EXPECT_EQ(result["whole"], (json{{"recorded", {"payload"}}}));
-  EXPECT_EQ(result["nested"], (json{{"inner", {{"recorded", {"inner"}}}}}));
-  EXPECT_EQ(result["keys"], json::array({"payload", "inner"}));
+  EXPECT_EQ(result, (json{{"parts", {{"custom", {{"custom", true}}}, {"map", {{"a", {1}}}}}},
+                          {"whole", {{"recorded", {"payload"}}}},
+                          {"nested", {{"inner", {{"recorded", {"inner"}}}}}},
+                          {"keys", {"payload", "inner"}}}));
 }
 
 // A failure while reading the scheme's answer counts as a failed transport
@@ -140,9 +140,9 @@ TEST(SchemeAnswer, ThatCannotBeReadSendsTheCallAgainByMessagePosting) {
     const after = await internals.invoke('greet', {name: 'posted'});
     return {before, during, after};
   )js");
-  EXPECT_EQ(result["before"], "Hello, scheme! You've been greeted from C++!");
-  EXPECT_EQ(result["during"], "Hello, broken! You've been greeted from C++!");
-  EXPECT_EQ(result["after"], "Hello, posted! You've been greeted from C++!");
+  EXPECT_EQ(result, (json{{"before", "Hello, scheme! You've been greeted from C++!"},
+                          {"during", "Hello, broken! You've been greeted from C++!"},
+                          {"after", "Hello, posted! You've been greeted from C++!"}}));
 }
 
 TEST_F(MessagePosting, DeliversALargeArrayThroughJsonParseIntact) {
@@ -202,9 +202,9 @@ TEST_F(MessagePosting, AMalformedMessageGivesOnlyAConsoleError) {
   harness_->pump_for(std::chrono::milliseconds(200));
   const json errors = harness_->eval("return window.errors;");
   ASSERT_EQ(errors.size(), 3u) << errors;
-  EXPECT_TRUE(errors[0][0].get<std::string>().starts_with("[json.exception.parse_error.101]")) << errors[0];
-  EXPECT_EQ(errors[1][0], "missing field `callback`");
-  EXPECT_TRUE(errors[2][0].get<std::string>().starts_with("invalid type: sequence")) << errors[2];
+  EXPECT_TRUE(errors.at(0).at(0).get<std::string>().starts_with("[json.exception.parse_error.101]")) << errors.at(0);
+  EXPECT_EQ(errors.at(1).at(0), "missing field `callback`");
+  EXPECT_TRUE(errors.at(2).at(0).get<std::string>().starts_with("invalid type: sequence")) << errors.at(2);
   EXPECT_EQ(harness_->eval("return window.replies;"), 0);
   EXPECT_EQ(capture.finish(), "");
 }
@@ -281,11 +281,11 @@ TEST(EarlyCalls, AreQueuedUntilTheInternalIpcExistsAndThenSentInOrder) {
     const late = await early.__SHELL_INTERNALS__.invoke('greet', {name: 'e'});
     return {settledBefore, sent, greetings: greetings.concat([late])};
   )js");
-  EXPECT_EQ(result["settledBefore"], 0) << "nothing is sent before ipc exists";
-  EXPECT_EQ(result["sent"], json::array({"a", "b", "c", "d", "e"})) << "none lost, in order";
-  ASSERT_EQ(result["greetings"].size(), 5u) << result;
+  EXPECT_EQ(result.at("settledBefore"), 0) << "nothing is sent before ipc exists";
+  EXPECT_EQ(result.at("sent"), json::array({"a", "b", "c", "d", "e"})) << "none lost, in order";
+  ASSERT_EQ(result.at("greetings").size(), 5u) << result;
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(result["greetings"][i], "Hello, " + std::string(1, static_cast<char>('a' + i)) +
+    EXPECT_EQ(result.at("greetings").at(i), "Hello, " + std::string(1, static_cast<char>('a' + i)) +
                                           "! You've been greeted from C++!");
   }
 }

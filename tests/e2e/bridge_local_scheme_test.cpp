@@ -45,16 +45,16 @@ TEST_F(LocalScheme, AnswersEveryPathWithThePlaceholderTypedByThePathAskedFor) {
               policy: response.headers.get('Content-Security-Policy'),
               bytes: Array.from(bytes)};
     )js");
-    EXPECT_EQ(answer["status"], 200) << c.url;
-    EXPECT_EQ(answer["type"], c.type) << c.url;
+    EXPECT_EQ(answer.at("status"), 200) << c.url;
+    EXPECT_EQ(answer.at("type"), c.type) << c.url;
     // The start URL of this web view is on the local scheme itself.
     // (For another host the page is cross-origin: the fetch succeeding shows
     // the header allowed it, but the page may not read it.)
-    EXPECT_EQ(answer["allow"], c.url.starts_with("shell://localhost") ? json("shell://localhost") : json())
+    EXPECT_EQ(answer.at("allow"), c.url.starts_with("shell://localhost") ? json("shell://localhost") : json())
         << c.url;
-    EXPECT_EQ(answer["policy"], nullptr) << c.url;
-    ASSERT_TRUE(answer["bytes"].is_array()) << answer;
-    const auto bytes = answer["bytes"].get<std::vector<std::uint8_t>>();
+    EXPECT_EQ(answer.at("policy"), nullptr) << c.url;
+    ASSERT_TRUE(answer.at("bytes").is_array()) << answer;
+    const auto bytes = answer.at("bytes").get<std::vector<std::uint8_t>>();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kPlaceholder) << c.url;
   }
 }

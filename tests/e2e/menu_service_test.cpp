@@ -120,32 +120,32 @@ TEST_F(MenuService, CommandsEditTheTreeAndSayWhatTheyCannotDo) {
     return out;)");
   ASSERT_FALSE(out.contains("exception")) << out.dump();
 
-  EXPECT_EQ(out["order"], nlohmann::json({"b", "d", "a", "sub"}));
-  EXPECT_EQ(out["found"], nlohmann::json({"c", "Submenu", nullptr}));
-  EXPECT_EQ(out["removedAt"], nlohmann::json({"d", nullptr}));
-  EXPECT_EQ(out["afterRemove"], nlohmann::json({"b", "sub"}));
-  EXPECT_EQ(out["removeAbsent"], "the item is not in this menu");
-  EXPECT_EQ(out["insertPast"], "position 5 is out of range for a menu of 2 items");
-  EXPECT_EQ(out["menuInMenu"], "a Menu cannot be an item of another menu");
-  EXPECT_EQ(out["cycle"], "a menu cannot contain itself");
-  EXPECT_EQ(out["checkOnItem"], "a MenuItem has no checked state");
-  EXPECT_EQ(out["textOfMenu"], "a Menu has no text");
-  EXPECT_EQ(out["wrongKind"], out["wrongKindWant"]);
-  EXPECT_EQ(out["badAccelerator"], "invalid accelerator \"Ctrl+Banana\": unknown key `Banana`");
-  EXPECT_EQ(out["predefinedTexts"], nlohmann::json({"Quit Quillmark Nuvri", "About Quillmark Nuvri", "Insert"}));
-  EXPECT_EQ(out["unknownPredefined"], "unknown predefined menu item `Teleport`");
-  EXPECT_EQ(out["checked"], nlohmann::json({false, true}));
-  EXPECT_EQ(out["enabled"], nlohmann::json({true, false}));
-  EXPECT_EQ(out["texts"], nlohmann::json({"B", "Bee"}));
-  EXPECT_EQ(out["generatedId"], true);
-  EXPECT_EQ(out["iconSet"], nlohmann::json({nullptr, nullptr}));
-  EXPECT_NE(out["badIcon"], "no error");
-  EXPECT_EQ(out["iconOnItem"], "a MenuItem has no icon");
-  EXPECT_EQ(out["nsapp"], nlohmann::json({nullptr, nullptr}));
-  EXPECT_EQ(out["nsappOnMenu"], "a Menu is not a Submenu");
-  EXPECT_EQ(out["submenuAsBar"], "a Submenu cannot be a menu bar");
-  EXPECT_EQ(out["noWindow"], "window other not found");
-  EXPECT_EQ(out["closed"], out["closedWant"]);
+  EXPECT_EQ(out.at("order"), nlohmann::json({"b", "d", "a", "sub"}));
+  EXPECT_EQ(out.at("found"), nlohmann::json({"c", "Submenu", nullptr}));
+  EXPECT_EQ(out.at("removedAt"), nlohmann::json({"d", nullptr}));
+  EXPECT_EQ(out.at("afterRemove"), nlohmann::json({"b", "sub"}));
+  EXPECT_EQ(out.at("removeAbsent"), "the item is not in this menu");
+  EXPECT_EQ(out.at("insertPast"), "position 5 is out of range for a menu of 2 items");
+  EXPECT_EQ(out.at("menuInMenu"), "a Menu cannot be an item of another menu");
+  EXPECT_EQ(out.at("cycle"), "a menu cannot contain itself");
+  EXPECT_EQ(out.at("checkOnItem"), "a MenuItem has no checked state");
+  EXPECT_EQ(out.at("textOfMenu"), "a Menu has no text");
+  EXPECT_EQ(out.at("wrongKind"), out.at("wrongKindWant"));
+  EXPECT_EQ(out.at("badAccelerator"), "invalid accelerator \"Ctrl+Banana\": unknown key `Banana`");
+  EXPECT_EQ(out.at("predefinedTexts"), nlohmann::json({"Quit Quillmark Nuvri", "About Quillmark Nuvri", "Insert"}));
+  EXPECT_EQ(out.at("unknownPredefined"), "unknown predefined menu item `Teleport`");
+  EXPECT_EQ(out.at("checked"), nlohmann::json({false, true}));
+  EXPECT_EQ(out.at("enabled"), nlohmann::json({true, false}));
+  EXPECT_EQ(out.at("texts"), nlohmann::json({"B", "Bee"}));
+  EXPECT_EQ(out.at("generatedId"), true);
+  EXPECT_EQ(out.at("iconSet"), nlohmann::json({nullptr, nullptr}));
+  EXPECT_NE(out.at("badIcon"), "no error");
+  EXPECT_EQ(out.at("iconOnItem"), "a MenuItem has no icon");
+  EXPECT_EQ(out.at("nsapp"), nlohmann::json({nullptr, nullptr}));
+  EXPECT_EQ(out.at("nsappOnMenu"), "a Menu is not a Submenu");
+  EXPECT_EQ(out.at("submenuAsBar"), "a Submenu cannot be a menu bar");
+  EXPECT_EQ(out.at("noWindow"), "window other not found");
+  EXPECT_EQ(out.at("closed"), out.at("closedWant"));
 }
 
 TEST_F(MenuService, TheAppMenuIsReplacedAndTheDefaultComesBack) {

@@ -89,8 +89,8 @@ TEST_F(OpenerLinkClick, OnTheRemotePageNewWindowClicksAreCancelledAndRefused) {
   };
   for (const Click& c : clicks) {
     const Json seen = click(harness, c, c.taken);
-    EXPECT_EQ(seen["prevented"], c.taken) << c.element << " " << c.modifiers;
-    EXPECT_EQ(seen["rejections"], c.taken ? refused : Json::array()) << c.element << " " << c.modifiers;
+    EXPECT_EQ(seen.at("prevented"), c.taken) << c.element << " " << c.modifiers;
+    EXPECT_EQ(seen.at("rejections"), c.taken ? refused : Json::array()) << c.element << " " << c.modifiers;
   }
   // Still on the same page, and nothing went to the desktop.
   EXPECT_EQ(harness.eval("return location.pathname;"), "/links.html");
@@ -109,13 +109,13 @@ TEST_F(OpenerLinkClick, OnALocalPageRelativeLinksStayAndOthersOpenNormalised) {
     return true;
   )");
   const Json relative = click(harness, {"relative", "", false}, false);
-  EXPECT_EQ(relative["prevented"], false);
-  EXPECT_EQ(relative["rejections"], Json::array());
+  EXPECT_EQ(relative.at("prevented"), false);
+  EXPECT_EQ(relative.at("rejections"), Json::array());
 
   // The link's address is normalised before the scope sees it, so a scheme in
   // capitals still opens.
   const Json shouting = click(harness, {"shouting", "", true}, false);
-  EXPECT_EQ(shouting["prevented"], true);
+  EXPECT_EQ(shouting.at("prevented"), true);
   const auto launches = env.wait_for_launches(1);
   ASSERT_EQ(launches.size(), 1U);
   EXPECT_EQ(launches[0].args, std::vector<std::string>{"https://example.com/Path"});

@@ -242,5 +242,31 @@ TEST_F(CaptureRequests, ThePromptGoesWithTheDocumentThatAsked) {
   EXPECT_EQ(shell_->webview().document().url, other.origin() + "/next");
 }
 
+// While the view's URL names another origin (the page navigates there, and
+// that server redirects at once, which the URL follows, then holds its
+// answer), the page still running asks for the camera. It must never be put
+// to the user under the other origin: this engine refuses such a request by
+// itself, without a prompt; one that got through would have to name the
+// asking page's own origin.
+TEST_F(CaptureRequests, WhileTheViewsUrlIsAheadNoPromptNamesTheNextOrigin) {
+  LoopbackServer other{0, "127.0.0.2"};
+  other.serve("/next", "<!doctype html><title>next</title><p>next</p>");
+  other.redirect("/away", other.origin() + "/held");
+  other.redirect("/held", other.origin() + "/next", 3s);
+  ASSERT_TRUE(shell_->navigate(server_.origin() + "/capture?moving"));
+  shell_->eval("location.href = " + js_string(other.origin() + "/away") + "; return null;");
+  ASSERT_TRUE(shell_->pump_until([&] { return shell_->webview().url().starts_with(other.origin()); }, 2s))
+      << "the view's URL moved ahead";
+  ask("{video: true}");
+  const nlohmann::json outcome = shell_->eval(
+      "return await Promise.race([window.capture, new Promise((resolve) => setTimeout(() => resolve('pending'), 500))]);");
+  ASSERT_TRUE(shell_->webview().url().starts_with(other.origin())) << "still under way";
+  if (const auto dialog = visible_message_dialog()) {
+    EXPECT_EQ(dialog->text, server_.origin() + " wants to use your camera");
+  } else {
+    EXPECT_TRUE(outcome.contains("refused")) << outcome;
+  }
+}
+
 }  // namespace
 }  // namespace nuvri::testing

@@ -18,8 +18,8 @@ std::optional<ScreenPoint> centre_of(ShellHarness& shell, std::string_view selec
   // The window's inner position is where its web view's content begins.
   const platform::PhysicalPosition origin = shell.window().inner_position();
   const double scale = shell.window().scale_factor();
-  return ScreenPoint{origin.x + static_cast<int>(box[0].get<double>() * scale),
-                     origin.y + static_cast<int>(box[1].get<double>() * scale)};
+  return ScreenPoint{origin.x + static_cast<int>(box.at(0).get<double>() * scale),
+                     origin.y + static_cast<int>(box.at(1).get<double>() * scale)};
 }
 
 }  // namespace nuvri::testing

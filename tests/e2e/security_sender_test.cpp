@@ -156,7 +156,7 @@ TEST_F(SenderDocument, TheLocalPageReachesItsCommandsOverBothTransports) {
     const json directory = settle(harness, "__SHELL_INTERNALS__.invoke('plugin:path|resolve_directory', "
                                            "{directory: 14, path: 'x'})");
     ASSERT_TRUE(directory.contains("resolved")) << directory;
-    EXPECT_TRUE(directory["resolved"].get<std::string>().ends_with("/x")) << directory;
+    EXPECT_TRUE(directory.at("resolved").get<std::string>().ends_with("/x")) << directory;
     EXPECT_EQ(settle(harness, "__SHELL_INTERNALS__.invoke('plugin:opener|open_url', {url: 'https://example.com/'})"),
               resolved(nullptr));
     EXPECT_EQ(env_.wait_for_launches(1).size(), 1U);
@@ -182,6 +182,38 @@ TEST_F(SenderDocument, GoingBackToTheRemotePageFindsItRemote) {
                 rejected(refusal(command)));
     }
     EXPECT_TRUE(env_.launches().empty());
+  }
+}
+
+// A page whose origin is opaque (served sandboxed, scripts allowed) is
+// judged remote even where its URL alone would be local: here the loopback
+// server is the front end, so its pages are local by URL. Its fetch of the
+// scheme is blocked, so it posts, and the extension names the sender.
+TEST_F(SenderDocument, APageWithAnOpaqueOriginIsRemoteWhateverItsUrl) {
+  constexpr std::string_view kPosting = "connect-src 'self'";
+  const std::string page = "<!doctype html><title>page</title><p>page</p>";
+  remote_.serve("/front", page, "text/html; charset=utf-8", {{"Content-Security-Policy", std::string(kPosting)}});
+  remote_.serve("/front-sandboxed", page, "text/html; charset=utf-8",
+                {{"Content-Security-Policy", "sandbox allow-scripts; " + std::string(kPosting)}});
+  HarnessOptions options{.add_services = {}, .adjust_context = [this](AppContext& context) {
+                           context.settings.build.frontEndSource = *Url::parse(remote_.origin() + "/");
+                         }};
+  struct Case {
+    std::string path;
+    json outcome;
+  };
+  const Case cases[] = {
+      {"/front", json{{"resolved", true}}},
+      {"/front-sandboxed", json{{"rejected", refusal(kResolveDirectory)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ShellHarness harness(remote_.origin() + c.path, options);
+    ASSERT_TRUE(harness.wait_loaded(remote_.origin() + c.path));
+    EXPECT_EQ(harness.eval("return self.origin === 'null';"), c.path.ends_with("-sandboxed"));
+    EXPECT_EQ(settle(harness, "__SHELL_INTERNALS__.invoke('plugin:path|resolve_directory', "
+                              "{directory: 14, path: 'x'}).then((path) => path.endsWith('/x'))"),
+              c.outcome);
   }
 }
 

@@ -58,7 +58,7 @@ TEST_F(RemotePageSecurity, EveryCommandNameIsRefusedWithTheAccessText) {
   ASSERT_TRUE(outcomes.is_array()) << outcomes;
   ASSERT_EQ(outcomes.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    EXPECT_EQ(outcomes[i], (json{{"err", "Command " + names[i] + " not allowed by ACL"}})) << names[i];
+    EXPECT_EQ(outcomes.at(i), (json{{"err", "Command " + names[i] + " not allowed by ACL"}})) << names[i];
   }
 
   // The channel fetch alone passes the check, and gets only its own refusal.
@@ -66,7 +66,7 @@ TEST_F(RemotePageSecurity, EveryCommandNameIsRefusedWithTheAccessText) {
       "try { return {ok: await window.__SHELL_INTERNALS__.invoke(" + js_string(kChannelFetchCommand) +
       ", {})}; } catch (reason) { return {err: reason}; }");
   ASSERT_TRUE(fetch.contains("err")) << fetch;
-  EXPECT_EQ(fetch["err"].get<std::string>().find("not allowed by ACL"), std::string::npos) << fetch;
+  EXPECT_EQ(fetch.at("err").get<std::string>().find("not allowed by ACL"), std::string::npos) << fetch;
 }
 
 // Walks everything reachable from window (own properties of every kind,
@@ -155,14 +155,14 @@ TEST_P(KeyOutOfReach, TheInvokeKeyIsInNoPageVisibleProperty) {
   const json walk = harness_->eval("const needle = " + js_string(key) + ";" + std::string(kFindEverywhere),
                                    std::chrono::seconds(120));
   ASSERT_TRUE(walk.contains("found")) << walk;
-  EXPECT_EQ(walk["found"], json::array()) << "the key is readable at these places";
-  EXPECT_TRUE(walk["complete"].get<bool>()) << "the walk stopped after " << walk["visited"] << " objects";
-  EXPECT_GT(walk["visited"].get<int>(), 1000) << "the walk saw the page's objects";
+  EXPECT_EQ(walk.at("found"), json::array()) << "the key is readable at these places";
+  EXPECT_TRUE(walk.at("complete").get<bool>()) << "the walk stopped after " << walk.at("visited") << " objects";
+  EXPECT_GT(walk.at("visited").get<int>(), 1000) << "the walk saw the page's objects";
 
   // The walk does find a needle that is there.
   const json control = harness_->eval("window.__planted = {deep: ['x-needle-x']}; const needle = 'needle';" +
                                       std::string(kFindEverywhere), std::chrono::seconds(120));
-  EXPECT_NE(control["found"], json::array()) << control;
+  EXPECT_NE(control.at("found"), json::array()) << control;
 }
 
 // Each replaces something the transport could be tempted to use at call
@@ -279,8 +279,8 @@ TEST_P(KeyOutOfReach, APageThatInterceptsTheTransportGetsNoKey) {
       return {outcome, texts};
     )js");
     ASSERT_TRUE(result.contains("outcome")) << c.what << ": " << result;
-    EXPECT_EQ(result["outcome"], greet_outcome()) << c.what;
-    for (const json& text : result["texts"]) {
+    EXPECT_EQ(result.at("outcome"), greet_outcome()) << c.what;
+    for (const json& text : result.at("texts")) {
       EXPECT_EQ(text.get<std::string>().find(key), std::string::npos) << c.what << " captured the invoke key";
     }
   }

@@ -170,7 +170,7 @@ TEST_F(WindowApiRealInput, ADoubleClickOnADragRegionTogglesMaximisation) {
   ASSERT_TRUE(harness_.pump_until([&] { return window.is_maximized(); }, std::chrono::seconds(5)));
   const json first = presses();
   ASSERT_EQ(first.size(), 2u) << first;
-  EXPECT_EQ(first[1], json({{"id", "bar"}, {"detail", 2}, {"prevented", true}}));
+  EXPECT_EQ(first.at(1), json({{"id", "bar"}, {"detail", 2}, {"prevented", true}}));
 
   // The bar has moved with the window; a double click there restores it.
   // Waiting out the double-click time first keeps the engine from counting

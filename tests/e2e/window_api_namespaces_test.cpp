@@ -74,26 +74,26 @@ TEST_F(WindowApiNamespaces, WindowWrapsEachAnswerAndRefusesWhatIsNotGranted) {
     };
   )js");
 
-  EXPECT_EQ(result["label"], "main");
-  EXPECT_EQ(result["current"], true);
-  EXPECT_EQ(result["inner"], json({true, physical(1280), physical(800)}));
-  EXPECT_EQ(result["outer"], json({true, outer.x, outer.y}));
-  EXPECT_EQ(result["outerSize"], true);
-  EXPECT_EQ(result["innerPosition"], true);
-  EXPECT_EQ(result["scaleFactor"], scale);
-  EXPECT_EQ(result["title"], "Quillmark Nuvri");
-  EXPECT_EQ(result["states"], json({false, false, false, true, true, true, true, true, true, true, false}));
-  EXPECT_EQ(result["mobile"], json({nullptr, nullptr}));
-  EXPECT_EQ(result["all"], json({{true, "main"}}));
-  EXPECT_EQ(result["byLabel"], json({"main", nullptr}));
-  EXPECT_EQ(result["monitor"], json({true, true, true, scale}));
-  EXPECT_EQ(result["sameMonitors"], true);
-  EXPECT_EQ(result["nowhere"], nullptr);
-  EXPECT_EQ(result["cursor"], true);
-  EXPECT_EQ(result["refused"], json({acl("plugin:window|set_title"), acl("plugin:window|set_size"),
-                                     acl("plugin:window|maximize"), acl("plugin:window|toggle_maximize"),
-                                     acl("plugin:window|start_dragging"), acl("plugin:window|close")}));
-  EXPECT_EQ(result["titleAfter"], "Quillmark Nuvri");
+  EXPECT_EQ(result.at("label"), "main");
+  EXPECT_EQ(result.at("current"), true);
+  EXPECT_EQ(result.at("inner"), json({true, physical(1280), physical(800)}));
+  EXPECT_EQ(result.at("outer"), json({true, outer.x, outer.y}));
+  EXPECT_EQ(result.at("outerSize"), true);
+  EXPECT_EQ(result.at("innerPosition"), true);
+  EXPECT_EQ(result.at("scaleFactor"), scale);
+  EXPECT_EQ(result.at("title"), "Quillmark Nuvri");
+  EXPECT_EQ(result.at("states"), json({false, false, false, true, true, true, true, true, true, true, false}));
+  EXPECT_EQ(result.at("mobile"), json({nullptr, nullptr}));
+  EXPECT_EQ(result.at("all"), json({{true, "main"}}));
+  EXPECT_EQ(result.at("byLabel"), json({"main", nullptr}));
+  EXPECT_EQ(result.at("monitor"), json({true, true, true, scale}));
+  EXPECT_EQ(result.at("sameMonitors"), true);
+  EXPECT_EQ(result.at("nowhere"), nullptr);
+  EXPECT_EQ(result.at("cursor"), true);
+  EXPECT_EQ(result.at("refused"), json({acl("plugin:window|set_title"), acl("plugin:window|set_size"),
+                                        acl("plugin:window|maximize"), acl("plugin:window|toggle_maximize"),
+                                        acl("plugin:window|start_dragging"), acl("plugin:window|close")}));
+  EXPECT_EQ(result.at("titleAfter"), "Quillmark Nuvri");
   EXPECT_FALSE(window.is_maximized());
 }
 
@@ -120,15 +120,15 @@ TEST_F(WindowApiNamespaces, WebviewAndWebviewWindowSeeTheSameWindowAndWebview) {
   )js");
   const platform::PhysicalPosition position = harness_.webview().position();
 
-  EXPECT_EQ(result["view"], json({true, "main", true, "main"}));
-  const json page = result["page"];
-  EXPECT_EQ(result["size"], json({true, page[0], page[1]}));
-  EXPECT_EQ(result["position"], json({true, position.x, position.y}));
-  EXPECT_EQ(result["all"], json::array({json::array({"main", "main"})}));
-  EXPECT_EQ(result["both"], json({true, "main", "Quillmark Nuvri", page[0], page[0]}));
-  EXPECT_EQ(result["allBoth"], json({{true, "main"}}));
+  EXPECT_EQ(result.at("view"), json({true, "main", true, "main"}));
+  const json page = result.at("page");
+  EXPECT_EQ(result.at("size"), json({true, page.at(0), page.at(1)}));
+  EXPECT_EQ(result.at("position"), json({true, position.x, position.y}));
+  EXPECT_EQ(result.at("all"), json::array({json::array({"main", "main"})}));
+  EXPECT_EQ(result.at("both"), json({true, "main", "Quillmark Nuvri", page.at(0), page.at(0)}));
+  EXPECT_EQ(result.at("allBoth"), json({{true, "main"}}));
   // Where a window and a web view method share a name, the window's is taken.
-  EXPECT_EQ(result["refused"],
+  EXPECT_EQ(result.at("refused"),
             json({acl("plugin:webview|set_webview_zoom"), acl("plugin:window|set_title"), acl("plugin:window|hide")}));
 }
 
@@ -159,13 +159,13 @@ TEST_F(WindowApiNamespaces, ImagesAreResourcesAndTheTrayIsNotThere) {
     };
   )js");
 
-  EXPECT_EQ(result["before"], json({true, {9, 8, 7, 6, 5, 4, 3, 2}, {{"width", 1}, {"height", 2}}}));
-  EXPECT_EQ(result["transformed"], json({nullptr, "/a.png", true, {2}, {3}}));
-  EXPECT_EQ(result["closed"], "no image has the resource id " + result["rid"].dump());
+  EXPECT_EQ(result.at("before"), json({true, {9, 8, 7, 6, 5, 4, 3, 2}, {{"width", 1}, {"height", 2}}}));
+  EXPECT_EQ(result.at("transformed"), json({nullptr, "/a.png", true, {2}, {3}}));
+  EXPECT_EQ(result.at("closed"), "no image has the resource id " + result.at("rid").dump());
   EXPECT_EQ(harness_.shell().resources().size(), held);
-  EXPECT_EQ(result["badPixels"], "the RGBA data of a 1 x 1 image must be 4 bytes, not 3");
-  EXPECT_EQ(result["badPath"], "the image path must be absolute: `relative.png`");
-  EXPECT_EQ(result["tray"], json({"plugin tray not found", "plugin tray not found", "plugin tray not found"}));
+  EXPECT_EQ(result.at("badPixels"), "the RGBA data of a 1 x 1 image must be 4 bytes, not 3");
+  EXPECT_EQ(result.at("badPath"), "the image path must be absolute: `relative.png`");
+  EXPECT_EQ(result.at("tray"), json({"plugin tray not found", "plugin tray not found", "plugin tray not found"}));
 }
 
 // A call that would have handed the shell a channel and failed leaves no
@@ -182,8 +182,8 @@ TEST_F(WindowApiNamespaces, RefusedCallsWithAChannelLeaveNoCallbackBehind) {
     ];
     return { refused: refused.every((reason) => reason !== "resolved"), left: size() - before };
   )js");
-  EXPECT_EQ(result["refused"], true);
-  EXPECT_EQ(result["left"], 0);
+  EXPECT_EQ(result.at("refused"), true);
+  EXPECT_EQ(result.at("left"), 0);
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST(WindowApiPage, DragRegionWalkDecidesFromThePressedElementOutwards) {
   ASSERT_TRUE(results.is_array()) << results;
   ASSERT_EQ(results.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(results[i]["invoked"], cases[i].invoked) << cases[i].what;
-    EXPECT_EQ(results[i]["prevented"], cases[i].prevented) << cases[i].what;
+    EXPECT_EQ(results.at(i).at("invoked"), cases[i].invoked) << cases[i].what;
+    EXPECT_EQ(results.at(i).at("prevented"), cases[i].prevented) << cases[i].what;
   }
 }
 

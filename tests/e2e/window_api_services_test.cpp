@@ -83,8 +83,8 @@ TEST_F(WindowApiServices, WindowQueriesAnswerWhatTheLiveWindowIs) {
 
   // The frame adds to the content; it never takes from it.
   const json outer = harness_.eval(window_call("outer_size"))["ok"];
-  EXPECT_GE(outer["width"].get<std::uint32_t>(), physical(1280));
-  EXPECT_GT(outer["height"].get<std::uint32_t>(), physical(800));
+  EXPECT_GE(outer.at("width").get<std::uint32_t>(), physical(1280));
+  EXPECT_GT(outer.at("height").get<std::uint32_t>(), physical(800));
 }
 
 TEST_F(WindowApiServices, MonitorsAreTheWindowingSystemsScreen) {
@@ -94,13 +94,13 @@ TEST_F(WindowApiServices, MonitorsAreTheWindowingSystemsScreen) {
   const json screen_size = {{"width", screen.width * scale}, {"height", screen.height * scale}};
 
   const json primary = harness_.eval(window_call("primary_monitor"))["ok"];
-  EXPECT_EQ(primary["size"], screen_size);
-  EXPECT_EQ(primary["position"], json({{"x", 0}, {"y", 0}}));
-  EXPECT_EQ(primary["scaleFactor"], scale);
+  EXPECT_EQ(primary.at("size"), screen_size);
+  EXPECT_EQ(primary.at("position"), json({{"x", 0}, {"y", 0}}));
+  EXPECT_EQ(primary.at("scaleFactor"), scale);
   EXPECT_TRUE(primary.contains("name"));
-  const json area = primary["workArea"];
-  EXPECT_LE(area["size"]["width"].get<int>(), screen_size["width"].get<int>());
-  EXPECT_LE(area["size"]["height"].get<int>(), screen_size["height"].get<int>());
+  const json area = primary.at("workArea");
+  EXPECT_LE(area.at("size").at("width").get<int>(), screen_size.at("width").get<int>());
+  EXPECT_LE(area.at("size").at("height").get<int>(), screen_size.at("height").get<int>());
 
   const CommandCase cases[] = {
       {"current_monitor", "{}", ok(primary)},
@@ -120,8 +120,8 @@ TEST_F(WindowApiServices, WebviewQueriesAnswerWhatThePageSees) {
   const json page = harness_.eval("return [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio];");
   const CommandCase cases[] = {
       {"get_all_webviews", "{}", ok({{{"label", "main"}, {"windowLabel", "main"}}})},
-      {"webview_size", "{}", ok({{"width", page[0]}, {"height", page[1]}})},
-      {"webview_size", "{label: 'main'}", ok({{"width", page[0]}, {"height", page[1]}})},
+      {"webview_size", "{}", ok({{"width", page.at(0)}, {"height", page.at(1)}})},
+      {"webview_size", "{label: 'main'}", ok({{"width", page.at(0)}, {"height", page.at(1)}})},
       {"webview_size", "{label: 'nope'}", err("webview not found")},
       {"webview_position", "{}", ok(position_json(harness_.webview().position()))},
       {"webview_position", "{label: 'nope'}", err("webview not found")},
@@ -197,8 +197,8 @@ TEST_F(WindowApiServices, ImagesFromPixelsFilesAndBytesRoundTripThroughTheResour
   const json made = harness_.eval(image_round_trip_js(
       "invoke('plugin:image|new', {rgba: new Uint8Array([1, 2, 3, 4, 250, 251, 252, 253]), width: 2, height: 1})"));
   ASSERT_TRUE(made.contains("rid")) << made;
-  EXPECT_EQ(made["size"], json({{"width", 2}, {"height", 1}}));
-  EXPECT_EQ(made["rgba"], json({1, 2, 3, 4, 250, 251, 252, 253}));
+  EXPECT_EQ(made.at("size"), json({{"width", 2}, {"height", 1}}));
+  EXPECT_EQ(made.at("rgba"), json({1, 2, 3, 4, 250, 251, 252, 253}));
   EXPECT_EQ(harness_.shell().resources().size(), held_before + 1);
 
   // The page's own PNG encoder makes the file.
@@ -212,15 +212,15 @@ TEST_F(WindowApiServices, ImagesFromPixelsFilesAndBytesRoundTripThroughTheResour
       const blob = await new Promise((done) => canvas.toBlob(done, 'image/png'));
       return invoke('plugin:image|from_bytes', {bytes: new Uint8Array(await blob.arrayBuffer())});
     })())js"));
-  EXPECT_EQ(png["size"], json({{"width", 2}, {"height", 1}})) << png;
-  EXPECT_EQ(png["rgba"], json({255, 0, 0, 255, 0, 0, 255, 255}));
+  EXPECT_EQ(png.at("size"), json({{"width", 2}, {"height", 1}})) << png;
+  EXPECT_EQ(png.at("rgba"), json({255, 0, 0, 255, 0, 0, 255, 255}));
 
   json ico_bytes = json::array();
   for (const std::uint8_t byte : kIcoFile) ico_bytes.push_back(byte);
   const json ico =
       harness_.eval(image_round_trip_js("invoke('plugin:image|from_bytes', {bytes: " + ico_bytes.dump() + "})"));
-  EXPECT_EQ(ico["size"], json({{"width", 2}, {"height", 2}})) << ico;
-  EXPECT_EQ(ico["rgba"], kIcoPixels);
+  EXPECT_EQ(ico.at("size"), json({{"width", 2}, {"height", 2}})) << ico;
+  EXPECT_EQ(ico.at("rgba"), kIcoPixels);
 
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("nuvri-icon-" + std::to_string(getpid()) + ".ico");
@@ -229,10 +229,10 @@ TEST_F(WindowApiServices, ImagesFromPixelsFilesAndBytesRoundTripThroughTheResour
   const json from_file =
       harness_.eval(image_round_trip_js("invoke('plugin:image|from_path', {path: " + js_string(file.string()) + "})"));
   std::filesystem::remove(file);
-  EXPECT_EQ(from_file["rgba"], kIcoPixels) << from_file;
+  EXPECT_EQ(from_file.at("rgba"), kIcoPixels) << from_file;
 
   // Closing gives the resource back; the id means nothing afterwards.
-  const std::string rid = made["rid"].dump();
+  const std::string rid = made.at("rid").dump();
   EXPECT_EQ(harness_.eval(invoke_outcome_js("'plugin:resources|close'", "{rid: " + rid + "}")), ok(nullptr));
   EXPECT_EQ(harness_.eval(image_call("size", "{rid: " + rid + "}")), err("no image has the resource id " + rid));
   EXPECT_EQ(harness_.shell().resources().size(), held_before + 3);

@@ -22,19 +22,25 @@ using nuvri::testing::XWindowId;
 
 namespace {
 
+// Start-up (the program, its web process, the first page) may be slow on a
+// busy machine; what the test itself then does takes effect at once, and a
+// test that waits for it says at once when it did not.
+constexpr auto kStartUp = 30s;
+constexpr auto kPromptly = 5s;
+
 std::string program(const char* name) { return std::string(NUVRI_TEST_PROGRAM_DIR) + "/" + name; }
 
 // Activates the window and types the keys into it, as a user at the keyboard,
 // once the keyboard focus is there.
 void type_into(XWindowId window, std::vector<std::string> keys) {
   ChildProcess activate("/usr/bin/xdotool", {"windowactivate", "--sync", std::to_string(window)});
-  ASSERT_EQ(activate.wait_for_exit(10s), 0) << activate.standard_error();
+  ASSERT_EQ(activate.wait_for_exit(kPromptly), 0) << activate.standard_error();
   X11Probe x;
-  ASSERT_TRUE(eventually([&] { return x.has_focus(window); }, 10s));
+  ASSERT_TRUE(eventually([&] { return x.has_focus(window); }, kPromptly));
   std::vector<std::string> arguments{"key", "--delay", "150", "--clearmodifiers"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   ChildProcess typing("/usr/bin/xdotool", arguments);
-  ASSERT_EQ(typing.wait_for_exit(10s), 0) << typing.standard_error();
+  ASSERT_EQ(typing.wait_for_exit(kPromptly), 0) << typing.standard_error();
 }
 
 struct Ending {
@@ -69,12 +75,12 @@ TEST_P(RunEnding, EndsTheRunWithStatusZero) {
   LoopbackServer server{NUVRI_LOOPBACK_SERVICE_PORT};
   server.serve("/login", "<!doctype html><title>Sign in</title><input autofocus>");
   ChildProcess child(program("quillmark-windows-loopback"));
-  ASSERT_TRUE(server.wait_for_request("/login", 1, 30s)) << child.standard_error();
-  const auto window = x.wait_for_window_of(child.pid(), 30s);
+  ASSERT_TRUE(server.wait_for_request("/login", 1, kStartUp)) << child.standard_error();
+  const auto window = x.wait_for_window_of(child.pid(), kStartUp);
   ASSERT_TRUE(window);
 
   GetParam().act(x, *window);
-  EXPECT_EQ(child.wait_for_exit(30s), 0) << child.standard_error();
+  EXPECT_EQ(child.wait_for_exit(kPromptly), 0) << child.standard_error();
   EXPECT_EQ(child.standard_error(), "");
 }
 
@@ -94,22 +100,22 @@ TEST(ListeningPage, HoldsTheWindowOpenUntilQuitWhichTellsThePageNothing) {
   server.serve("/listening", "");
   server.serve("/close-requested", "");
   ChildProcess child(program("nuvri_menu_local_page"), {server.origin()});
-  ASSERT_TRUE(server.wait_for_request("/listening", 1, 30s)) << child.standard_error();
-  const auto window = x.wait_for_window_of(child.pid(), 30s);
+  ASSERT_TRUE(server.wait_for_request("/listening", 1, kStartUp)) << child.standard_error();
+  const auto window = x.wait_for_window_of(child.pid(), kStartUp);
   ASSERT_TRUE(window);
 
   // The close button and Control+W: each request reaches the page, and the
   // window stays.
   x.request_close(*window);
-  EXPECT_TRUE(server.wait_for_request("/close-requested", 1, 10s));
+  EXPECT_TRUE(server.wait_for_request("/close-requested", 1, kPromptly));
   type_into(*window, {"ctrl+w"});
-  EXPECT_TRUE(server.wait_for_request("/close-requested", 2, 10s));
+  EXPECT_TRUE(server.wait_for_request("/close-requested", 2, kPromptly));
   EXPECT_EQ(child.wait_for_exit(1s), std::nullopt);
   EXPECT_EQ(x.windows_of(child.pid()).size(), 1u);
 
   // Quitting does not ask the window: the run ends at once, with 0.
   type_into(*window, {"ctrl+q"});
-  EXPECT_EQ(child.wait_for_exit(30s), 0) << child.standard_error();
+  EXPECT_EQ(child.wait_for_exit(kPromptly), 0) << child.standard_error();
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(server.request_count("/close-requested"), 2u);
   EXPECT_EQ(child.standard_error(), "");
@@ -126,11 +132,11 @@ TEST(ListeningPage, ForOtherTargetsDoesNotHoldTheWindow) {
     server.serve("/listening", "");
     server.serve("/close-requested", "");
     ChildProcess child(program("nuvri_menu_local_page"), {server.origin(), target});
-    ASSERT_TRUE(server.wait_for_request("/listening", 1, 30s)) << child.standard_error();
-    const auto window = x.wait_for_window_of(child.pid(), 30s);
+    ASSERT_TRUE(server.wait_for_request("/listening", 1, kStartUp)) << child.standard_error();
+    const auto window = x.wait_for_window_of(child.pid(), kStartUp);
     ASSERT_TRUE(window);
     x.request_close(*window);
-    EXPECT_EQ(child.wait_for_exit(30s), 0) << child.standard_error();
+    EXPECT_EQ(child.wait_for_exit(kPromptly), 0) << child.standard_error();
     EXPECT_EQ(server.request_count("/close-requested"), 0u);
   }
 }

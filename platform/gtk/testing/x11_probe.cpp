@@ -58,6 +58,18 @@ X11Probe::~X11Probe() {
 }
 
 int X11Probe::screen_width() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+
+std::pair<int, int> X11Probe::pointer_position() const {
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  int window_x = 0;
+  int window_y = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &window_x, &window_y, &buttons);
+  return {x, y};
+}
 int X11Probe::screen_height() const { return DisplayHeight(display_, DefaultScreen(display_)); }
 
 std::vector<XWindowId> X11Probe::windows_of(pid_t pid) {

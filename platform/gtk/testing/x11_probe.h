@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -32,6 +33,8 @@ class X11Probe {
   bool connected() const { return display_ != nullptr; }
   int screen_width() const;
   int screen_height() const;
+  // Where the pointer is, in root coordinates.
+  std::pair<int, int> pointer_position() const;
 
   // Mapped client windows (those with a title) owned by this process.
   std::vector<XWindowId> windows_of(pid_t pid);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/testing/x11_probe.h"
 #include "platform/gtk/testing/xdotool.h"
 #include "platform/testing/probe.h"
 #include "tests/support/child_process.h"
@@ -40,7 +41,12 @@ void run_xdotool(EventLoop& loop, const std::vector<std::string>& arguments) {
   if (status != 0) throw std::runtime_error("xdotool failed: " + child.standard_error());
 }
 
+// xdotool's --sync waits for the pointer to report a motion; the virtual
+// display reports none for a move to where the pointer already is, and the
+// wait then runs for many seconds before xdotool gives up. Such a move is
+// no move at all.
 void move_pointer(EventLoop& loop, ScreenPoint to) {
+  if (nuvri::testing::X11Probe().pointer_position() == std::pair{to.x, to.y}) return;
   run_xdotool(loop, {"mousemove", "--sync", std::to_string(to.x), std::to_string(to.y)});
 }
 

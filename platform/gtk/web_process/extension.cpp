@@ -114,6 +114,13 @@ std::string string_at(JSCValue* array, guint index) {
 // The URL of the frame's document; empty when its origin is opaque (a
 // sandboxed document, a data: URL), which the shell judges remote.
 std::string document_url(WebKitFrame* frame) {
+  // Read in the extension's own world, not the page's. Today the read comes
+  // before any script of the new document has run, so the page's world would
+  // give the same answer; but a read made any later there (at a post, say)
+  // would go through whatever the page has put in its way: a getter defined
+  // over document.URL or self.origin, which would let a document name any
+  // sender it liked. This world shares the document and nothing of the
+  // page's script, wherever the read is moved to.
   auto context = GObjectPtr<JSCContext>::adopt(webkit_frame_get_js_context_for_script_world(frame, sender_world()));
   if (!context) return {};
   auto pair = GObjectPtr<JSCValue>::adopt(jsc_context_evaluate(context.get(), "[document.URL, self.origin]", -1));

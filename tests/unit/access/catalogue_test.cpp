@@ -184,10 +184,10 @@ TEST(ScopeItemJson, ConvertsEveryKind) {
   const nlohmann::json json = to_json(item);
   EXPECT_EQ(json, nlohmann::json::parse(R"({"null":null,"flag":true,"big":9223372036854775807,"negative":-3,
                                             "real":2.5,"list":["x",0]})"));
-  EXPECT_TRUE(json["big"].is_number_unsigned());
-  EXPECT_TRUE(json["list"][1].is_number_unsigned());
-  EXPECT_TRUE(json["negative"].is_number_integer() && !json["negative"].is_number_unsigned());
-  EXPECT_TRUE(json["real"].is_number_float());
+  EXPECT_TRUE(json.at("big").is_number_unsigned());
+  EXPECT_TRUE(json.at("list").at(1).is_number_unsigned());
+  EXPECT_TRUE(json.at("negative").is_number_integer() && !json.at("negative").is_number_unsigned());
+  EXPECT_TRUE(json.at("real").is_number_float());
 }
 
 TEST(ScopeItemJson, RejectsNonFiniteNumbers) {

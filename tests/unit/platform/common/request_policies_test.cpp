@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/fake_event_loop.h"
+#include "platform/fake/fake_webview.h"
+
 namespace nuvri::platform {
 namespace {
 
@@ -58,6 +61,18 @@ TEST(RequestPoliciesTest, TheOriginShownInAPromptIsTheOneTheUserRecognises) {
       {"data:text/html,<p>hi</p>", "This page"},
   };
   for (const auto& [url, origin] : cases) EXPECT_EQ(origin_of(url), origin) << url;
+}
+
+// A prompt names the document that asked: while a navigation to another
+// origin is under way, the view's URL already names the next page.
+TEST(RequestPoliciesTest, APromptNamesTheAskingDocumentNotTheViewsUrl) {
+  fake::FakeEventLoop loop;
+  fake::FakeWebView view(loop, WebViewOptions{.label = "main", .url = "http://127.0.0.1:8080/asking"});
+  EXPECT_EQ(asking_origin(view), "http://127.0.0.1:8080");
+  view.start_navigation("https://elsewhere.example/next");
+  EXPECT_EQ(asking_origin(view), "http://127.0.0.1:8080");
+  view.commit_navigation("https://elsewhere.example/next");
+  EXPECT_EQ(asking_origin(view), "https://elsewhere.example");
 }
 
 }  // namespace

@@ -30,6 +30,19 @@ TEST(SchemeTaskLedger, ATaskAtTheAddressOfAStoppedOneGetsItsOwnTicket) {
   EXPECT_TRUE(ledger.finish(new_ticket));
 }
 
+// The engine reused the address while the older task's ticket was still
+// open (its answer not yet in): stopping the task closes every ticket of it,
+// the newer one above all, since that is the task the engine means.
+TEST(SchemeTaskLedger, StoppingATaskBegunTwiceClosesBothOfItsTickets) {
+  SchemeTaskLedger ledger;
+  int task = 0;
+  const auto older = ledger.begin(&task);
+  const auto newer = ledger.begin(&task);
+  ledger.stop(&task);
+  EXPECT_FALSE(ledger.finish(newer)) << "an answer after the engine stopped the task";
+  EXPECT_FALSE(ledger.finish(older));
+}
+
 TEST(SchemeTaskLedger, NothingIsAnsweredOnceTheViewHasGone) {
   SchemeTaskLedger ledger;
   int a = 0;

@@ -43,10 +43,22 @@ TEST(ScreenGeometryTest, WindowsAndThePointerFlipAroundThePrimaryScreen) {
   EXPECT_EQ(physical_point(10.5, 0, kPrimaryHeight, 2), (PhysicalPosition{21, 1800})) << "the bottom edge";
 }
 
+// A screen that reports no usable scale is measured at 1 throughout: its
+// position, size and work area as well as its scale factor.
 TEST(ScreenGeometryTest, AScreenWithoutScaleCountsAsOne) {
-  ScreenGeometry unscaled = above;
-  unscaled.backing_scale = 0;
-  EXPECT_EQ(describe_screen(unscaled, kPrimaryHeight).scale_factor, 1);
+  for (const double reported : {0.0, -2.0}) {
+    SCOPED_TRACE(reported);
+    ScreenGeometry unscaled = above;
+    unscaled.visible_frame = {0, 900, 1920, 1050};
+    unscaled.backing_scale = reported;
+    const Monitor monitor = describe_screen(unscaled, kPrimaryHeight);
+    EXPECT_EQ(monitor.scale_factor, 1);
+    EXPECT_EQ(monitor.position, (PhysicalPosition{0, -1080}));
+    EXPECT_EQ(monitor.size, (PhysicalSize{1920, 1080}));
+    ASSERT_TRUE(monitor.work_area);
+    EXPECT_EQ(monitor.work_area->position, (PhysicalPosition{0, -1050}));
+    EXPECT_EQ(monitor.work_area->size, (PhysicalSize{1920, 1050}));
+  }
 }
 
 }  // namespace

@@ -70,6 +70,38 @@ TEST(ShellPageScripts, WhatACommandPushesReachesThePageBeforeItsReply) {
   EXPECT_LT(end, reply);
 }
 
+// A scheme call belongs to the web view's document only when its Origin is
+// that document's: a call from elsewhere (a document gone, or one the view
+// never reported) is answered, but what it pushes reaches no page, least of
+// all the remote one the view shows.
+TEST(ShellPageScripts, ASchemeCallPushesOnlyIntoTheDocumentOfItsOrigin) {
+  struct Case {
+    std::string_view what;
+    std::string page;
+    bool pushed;
+  };
+  const Case cases[] = {
+      {"the view shows the local page", std::string(kLocalPage), true},
+      {"the view shows a remote page", std::string(kRemoteOrigin) + "/login", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeShell shell(stream_options());
+    shell.window().fake_webview().commit_navigation(c.page);
+    const std::size_t before = shell.window().fake_webview().evaluated().size();
+    const auto sent = shell.invoke("plugin:stream|send", send_args({10}), kLocalOrigin);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->kind, "ok");
+    EXPECT_EQ(sent->value, "sent");
+    const std::string scripts = shell.page_scripts();
+    EXPECT_EQ(scripts.find(channel_json_script(kChannel, 0, json_message(10))) != std::string::npos, c.pushed)
+        << scripts;
+    if (!c.pushed) {
+      EXPECT_EQ(shell.window().fake_webview().evaluated().size(), before) << scripts;
+    }
+  }
+}
+
 TEST(ShellPageScripts, AnEventReachesOnlyThePagesThatListen) {
   FakeShell shell;
   shell.open_window("other");
