@@ -2,15 +2,23 @@
 """Checks a macOS application bundle as the build assembles it or a disk
 image carries it: the property list parses, the bundle is named after the
 product, and the executable and the icon it names are where the system looks
-for them. On macOS also the system's own checks: plutil and the signature.
+for them. Where otool is (on macOS always), also that the executable and every
+library in the bundle load nothing from outside the system and the bundle,
+and that each library carries every architecture of the executable
+(--architectures names the ones the executable must have). On macOS also the
+system's own checks: plutil and the signature.
 
-    check_bundle.py "<path>/Quillmark Nuvri.app"
+    check_bundle.py [--architectures arm64,x86_64] "<path>/Quillmark Nuvri.app"
 """
+import argparse
 import os
 import pathlib
 import plistlib
+import shutil
 import subprocess
 import sys
+
+import linkage
 
 
 # The sizes the Finder, the Dock and the About panel draw, each by the
@@ -29,10 +37,37 @@ def fail(message):
     sys.exit(1)
 
 
+def check_linkage(bundle, executable, required_architectures):
+    try:
+        problems = linkage.foreign_names(bundle, executable)
+        executable_architectures = linkage.architectures(executable)
+        missing = required_architectures - executable_architectures
+        if missing:
+            problems.append(f"{executable.name} lacks the architectures {sorted(missing)}; "
+                            f"it has {sorted(executable_architectures)}")
+        for image in linkage.bundle_images(bundle / "Contents", executable)[1:]:
+            lacking = executable_architectures - linkage.architectures(image)
+            if lacking:
+                problems.append(f"{os.path.relpath(image, bundle)} lacks the executable's "
+                                f"architectures {sorted(lacking)}")
+        for image in linkage.bundle_images(bundle / "Contents", executable):
+            print(f"check_bundle: {os.path.relpath(image, bundle)}: "
+                  f"{' '.join(sorted(linkage.architectures(image)))}, built for macOS "
+                  f"{' and '.join(linkage.minimum_systems(image)) or '(not recorded)'}")
+    except linkage.LinkageError as error:
+        fail(str(error))
+    if problems:
+        fail("the bundle needs files outside the system and itself:\n  " + "\n  ".join(problems))
+
+
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: check_bundle.py <bundle>")
-    bundle = pathlib.Path(sys.argv[1])
+    parser = argparse.ArgumentParser(description="Checks a macOS application bundle.")
+    parser.add_argument("--architectures", default="",
+                        help="comma-separated architectures the executable must carry")
+    parser.add_argument("bundle")
+    arguments = parser.parse_args()
+    bundle = pathlib.Path(arguments.bundle)
+    required_architectures = {arch for arch in arguments.architectures.split(",") if arch}
     contents = bundle / "Contents"
     try:
         with open(contents / "Info.plist", "rb") as file:
@@ -62,6 +97,11 @@ def main():
     for side, kinds in ICON_SIDES.items():
         if not elements & kinds:
             fail(f"{icon} has no {side} x {side} picture (one of {sorted(kinds)}); it has {sorted(elements)}")
+
+    if sys.platform == "darwin" or shutil.which("otool"):
+        check_linkage(bundle, executable, required_architectures)
+    elif required_architectures:
+        fail("--architectures needs otool and lipo, which are macOS's")
 
     if sys.platform == "darwin":
         for command in (["plutil", "-lint", str(contents / "Info.plist")],
