@@ -45,6 +45,15 @@ def linked_names(path):
     return names
 
 
+def install_name(path):
+    """A library's own name (otool -D), which the loader matches against the
+    names its users carry; None for a file that has none (an executable)."""
+    for line in tool("otool", "-D", str(path)).splitlines():
+        if line.strip() and not line.endswith(":"):
+            return line.strip()
+    return None
+
+
 def load_commands(path):
     """The load commands otool -l prints, each as a dict of its fields."""
     commands, current = [], None
