@@ -55,14 +55,17 @@ def install_name(path):
 
 
 def load_commands(path):
-    """The load commands otool -l prints, each as a dict of its fields."""
-    commands, current = [], None
+    """The load commands otool -l prints, each as a dict of its fields; in a
+    universal file "arch" names the architecture whose command it is."""
+    commands, current, arch = [], None, None
     for line in tool("otool", "-l", str(path)).splitlines():
         line = line.strip()
-        if line.endswith(":"):
-            continue  # "<path>:" or "<path> (architecture arm64):"
+        if line.endswith(":"):  # "<path>:" or "<path> (architecture arm64):"
+            found = re.search(r"\(architecture (\S+)\):$", line)
+            arch, current = (found.group(1) if found else None), None
+            continue
         if line.startswith("Load command"):
-            current = {}
+            current = {"arch": arch}
             commands.append(current)
         elif current is not None and " " in line:
             key, value = line.split(None, 1)
@@ -82,15 +85,16 @@ def run_paths(path):
 
 
 def minimum_systems(path):
-    """The oldest macOS each architecture of the file was built for, as the
-    linker recorded it (LC_BUILD_VERSION, or LC_VERSION_MIN_MACOSX before)."""
-    versions = []
+    """The oldest macOS the file was built for, by architecture (None for
+    the one of a file that is not universal), as the linker recorded it:
+    LC_BUILD_VERSION, or LC_VERSION_MIN_MACOSX before it."""
+    versions = {}
     for command in load_commands(path):
         if command.get("cmd") == "LC_BUILD_VERSION" and "minos" in command:
-            versions.append(command["minos"])
+            versions[command["arch"]] = command["minos"]
         elif command.get("cmd") == "LC_VERSION_MIN_MACOSX" and "version" in command:
-            versions.append(command["version"])
-    return sorted(set(versions), key=version_key)
+            versions[command["arch"]] = command["version"]
+    return versions
 
 
 def version_key(text):

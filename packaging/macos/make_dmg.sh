@@ -20,7 +20,7 @@ image="$folder/$(read_key CFBundleExecutable)-$(read_key CFBundleShortVersionStr
 stage=$(mktemp -d)
 errors=$(mktemp)
 trap 'rm -rf "$stage" "$errors"' EXIT
-# ditto keeps what a plain copy may lose: signatures, extended attributes.
+# ditto copies a bundle as the system does: modes, links, extended attributes.
 ditto "$bundle" "$stage/$(basename "$bundle")"
 ln -s /Applications "$stage/Applications"
 mkdir -p "$folder"

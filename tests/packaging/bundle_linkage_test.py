@@ -153,6 +153,7 @@ class Workspace:
         """The script's exit status and standard error."""
         run = subprocess.run([sys.executable, str(PACKAGING / script), *arguments],
                              capture_output=True, text=True, env=self.environment)
+        self.output = run.stdout
         return run.returncode, run.stderr
 
 
@@ -207,6 +208,23 @@ class CheckBundle(unittest.TestCase):
                 status, errors = self.run_check(files)
                 self.assertEqual(status, 1, errors)
                 self.assertIn(message, errors)
+
+    def test_notes_a_file_built_for_a_later_system_than_the_bundle_claims(self):
+        files = changed("Frameworks/liburiparser.1.dylib", minos="14.0")
+        files[f"MacOS/{PROGRAM}"]["minos"] = "11.0"  # what arm64 needs anyway
+        with tempfile.TemporaryDirectory() as folder:
+            workspace = Workspace(folder, files)
+            self.assertEqual(workspace.run("check_bundle.py", str(workspace.bundle)), (0, ""))
+            notes = [line for line in workspace.output.splitlines() if "note:" in line]
+            # The arm64 half of the executable is built for the first system
+            # Apple silicon runs; the x86_64 half should be built for 10.15.
+            self.assertEqual(notes, [
+                f"check_bundle: note: Contents/MacOS/{PROGRAM} (x86_64) is built for macOS 11.0, "
+                "later than LSMinimumSystemVersion 10.15",
+                "check_bundle: note: Contents/Frameworks/liburiparser.1.dylib (arm64) is built for macOS 14.0, "
+                "later than LSMinimumSystemVersion 10.15",
+                "check_bundle: note: Contents/Frameworks/liburiparser.1.dylib (x86_64) is built for macOS 14.0, "
+                "later than LSMinimumSystemVersion 10.15"], workspace.output)
 
     def test_refuses_a_relative_name_that_climbs_out_of_the_bundle(self):
         files = renamed(f"MacOS/{PROGRAM}", "@rpath/libbrotlidec.1.dylib", "@executable_path/../../../libbrotlidec.dylib")
