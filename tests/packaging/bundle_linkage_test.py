@@ -26,12 +26,16 @@ MAGIC = b"fake Mach-O\n"
 # The tools as macOS prints them, for stand-in files that hold, as JSON after
 # MAGIC, their architectures, run paths, minimum system and the names
 # otool -L lists (a library's own install name first). install_name_tool
-# edits that description as it would edit the load commands.
+# edits that description as it would edit the load commands. On macOS, where
+# check_bundle.py also runs plutil and codesign, those accept the stand-ins:
+# the build's own bundle gets the real ones (nuvri_app_bundle_layout).
 FAKE_TOOL = textwrap.dedent('''\
     #!/usr/bin/env python3
     import json, os, sys
     MAGIC = b"fake Mach-O\\n"
     tool, args = os.path.basename(sys.argv[0]), sys.argv[1:]
+    if tool in ("plutil", "codesign"):
+        sys.exit(0)  # on macOS: stand-ins are neither lists nor signed
     path = args[-1]
     data = open(path, "rb").read() if os.path.isfile(path) else b""
     if not data.startswith(MAGIC):
@@ -144,7 +148,7 @@ class Workspace:
             write_image(contents / relative, entry)
         tools = self.root / "tools"
         tools.mkdir()
-        for name in ("otool", "lipo", "install_name_tool"):
+        for name in ("otool", "lipo", "install_name_tool", "plutil", "codesign"):
             (tools / name).write_text(FAKE_TOOL)
             (tools / name).chmod(0o755)
         self.environment = {**os.environ, "PATH": f"{tools}{os.pathsep}{os.environ['PATH']}"}
