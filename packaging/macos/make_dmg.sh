@@ -13,7 +13,10 @@ bundle=${1%/}
 folder=$2
 identity=${3:--}
 
-read_key() { /usr/libexec/PlistBuddy -c "Print :$1" "$bundle/Contents/Info.plist"; }
+read_key() {
+  python3 -c 'import plistlib, sys; print(plistlib.load(open(sys.argv[1], "rb"))[sys.argv[2]])' \
+    "$bundle/Contents/Info.plist" "$1"
+}
 product=$(read_key CFBundleName)
 image="$folder/$(read_key CFBundleExecutable)-$(read_key CFBundleShortVersionString)-Darwin.dmg"
 
