@@ -70,7 +70,7 @@ def check_linkage(bundle, executable, required_architectures, claimed_system):
     except linkage.LinkageError as error:
         fail(str(error))
     if problems:
-        fail("the bundle needs files outside the system and itself:\n  " + "\n  ".join(problems))
+        fail("the bundle would not load on every Mac it claims:\n  " + "\n  ".join(problems))
 
 
 def main():
