@@ -1,13 +1,14 @@
 # The macOS application bundle, "<product name>.app":
 #   Contents/Info.plist               written from the compiled-in settings (info_plist.cpp)
 #   Contents/MacOS/quillmark-windows  the program, linked to report the package kind "app"
+#   Contents/Frameworks/*.dylib       (macOS) the libraries it loads from outside the system
 #   Contents/Resources/icon.icns      the settings' .icns icon, made by tools/icon.cmake
 # It is put together file by file rather than with MACOSX_BUNDLE, which names
 # the bundle after its executable: the bundle carries the product's name and
 # the executable keeps the program's. Every system assembles it, so its
 # property list and layout are checked where the tests run
-# (tests/packaging/); macOS also signs it, installs it and packs it into the
-# .dmg (`cpack -G DragNDrop`, scripts/package).
+# (tests/packaging/); macOS also copies the libraries in, signs it and
+# installs it, and scripts/package packs it into the .dmg (make_dmg.sh).
 add_library(nuvri_info_plist STATIC ${CMAKE_CURRENT_LIST_DIR}/info_plist.cpp)
 target_link_libraries(nuvri_info_plist PUBLIC nuvri_settings PRIVATE nuvri_warnings)
 add_executable(nuvri_make_info_plist ${CMAKE_CURRENT_LIST_DIR}/make_info_plist.cpp)
@@ -43,11 +44,24 @@ add_custom_command(
   DEPENDS nuvri_make_info_plist
   COMMENT "Writing the bundle's Info.plist"
   VERBATIM)
+set(bundle_libraries)
+if(APPLE)
+  # The libraries the program loads from outside the system (Homebrew's
+  # uriparser and brotli) go into Contents/Frameworks under names the
+  # executable finds there, so the bundle starts on a Mac without them.
+  # It works on the fresh copy of the executable made just before it.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(bundle_libraries COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/bundle_libraries.py
+                               "${NUVRI_APP_BUNDLE}" ${NUVRI_PROGRAM})
+  # Room in the executable's header for the run path and the new names.
+  target_link_options(quillmark-windows-app PRIVATE LINKER:-headerpad_max_install_names)
+endif()
 add_custom_command(
   OUTPUT "${contents}/MacOS/${NUVRI_PROGRAM}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${contents}/MacOS"
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillmark-windows-app> "${contents}/MacOS/${NUVRI_PROGRAM}"
-  DEPENDS quillmark-windows-app
+  ${bundle_libraries}
+  DEPENDS quillmark-windows-app ${CMAKE_CURRENT_LIST_DIR}/bundle_libraries.py ${CMAKE_CURRENT_LIST_DIR}/linkage.py
   VERBATIM)
 add_custom_command(
   OUTPUT "${contents}/Resources/${bundle_icon}"
@@ -58,16 +72,17 @@ add_custom_command(
 
 set(bundle_outputs ${bundle_files})
 if(APPLE)
-  # An ad-hoc signature over the whole bundle seals the property list and
-  # the icon together with the program. Apple silicon runs no unsigned code,
-  # and the signature the linker gives the executable covers it alone.
-  find_program(NUVRI_CODESIGN codesign REQUIRED)
+  # An ad-hoc signature over the whole bundle seals the property list, the
+  # icon and the copied libraries together with the program. Apple silicon
+  # runs no unsigned code, the signature the linker gives the executable
+  # covers it alone, and install_name_tool's changes break it anyway. A
+  # release is signed again with a Developer ID (.github/workflows/macos.yml).
   set(signed_stamp ${CMAKE_CURRENT_BINARY_DIR}/macos/bundle-signed.stamp)
   add_custom_command(
     OUTPUT ${signed_stamp}
-    COMMAND ${NUVRI_CODESIGN} --force --sign - "${NUVRI_APP_BUNDLE}"
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/sign_bundle.sh "${NUVRI_APP_BUNDLE}" -
     COMMAND ${CMAKE_COMMAND} -E touch ${signed_stamp}
-    DEPENDS ${bundle_files}
+    DEPENDS ${bundle_files} ${CMAKE_CURRENT_LIST_DIR}/sign_bundle.sh
     COMMENT "Signing ${NUVRI_PRODUCT_NAME}.app (ad hoc)"
     VERBATIM)
   list(APPEND bundle_outputs ${signed_stamp})
@@ -78,16 +93,8 @@ add_custom_target(nuvri_app_bundle ${on_macos_only_all} DEPENDS ${bundle_outputs
 add_dependencies(nuvri_app_bundle nuvri_icons)
 
 if(APPLE)
-  # `cmake --install` puts the bundle under the prefix; the .dmg holds it
-  # beside the link to /Applications that CPack adds, to drag it onto.
+  # `cmake --install` puts the bundle under the prefix. The .dmg is made from
+  # the bundle by make_dmg.sh (scripts/package), the same step that packs
+  # the universal bundle of a release.
   install(DIRECTORY "${NUVRI_APP_BUNDLE}" DESTINATION . USE_SOURCE_PERMISSIONS COMPONENT app)
-
-  set(CPACK_PACKAGE_NAME ${NUVRI_PROGRAM})
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_VENDOR "you")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${NUVRI_DESCRIPTION}")
-  set(CPACK_GENERATOR DragNDrop)
-  set(CPACK_DMG_VOLUME_NAME "${NUVRI_PRODUCT_NAME}")
-  set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
-  include(CPack)
 endif()

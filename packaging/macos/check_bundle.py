@@ -2,15 +2,23 @@
 """Checks a macOS application bundle as the build assembles it or a disk
 image carries it: the property list parses, the bundle is named after the
 product, and the executable and the icon it names are where the system looks
-for them. On macOS also the system's own checks: plutil and the signature.
+for them. Where otool is (on macOS always), also that the executable and every
+library in the bundle load nothing from outside the system and the bundle,
+and that each library carries every architecture of the executable
+(--architectures names the ones the executable must have). On macOS also the
+system's own checks: plutil and the signature.
 
-    check_bundle.py "<path>/Quillmark Nuvri.app"
+    check_bundle.py [--architectures arm64,x86_64] "<path>/Quillmark Nuvri.app"
 """
+import argparse
 import os
 import pathlib
 import plistlib
+import shutil
 import subprocess
 import sys
+
+import linkage
 
 
 # The sizes the Finder, the Dock and the About panel draw, each by the
@@ -29,10 +37,50 @@ def fail(message):
     sys.exit(1)
 
 
+def check_linkage(bundle, executable, required_architectures, claimed_system):
+    try:
+        problems = linkage.foreign_names(bundle, executable)
+        executable_architectures = linkage.architectures(executable)
+        missing = required_architectures - executable_architectures
+        if missing:
+            problems.append(f"{executable.name} lacks the architectures {sorted(missing)}; "
+                            f"it has {sorted(executable_architectures)}")
+        for image in linkage.bundle_images(bundle / "Contents", executable)[1:]:
+            lacking = executable_architectures - linkage.architectures(image)
+            if lacking:
+                problems.append(f"{os.path.relpath(image, bundle)} lacks the executable's "
+                                f"architectures {sorted(lacking)}")
+        # What each file was built for, and a note where that is later than
+        # the system the bundle claims: the loader does not refuse such a
+        # file, but it may call what the older system lacks.
+        for image in linkage.bundle_images(bundle / "Contents", executable):
+            shown = os.path.relpath(image, bundle)
+            archs = sorted(linkage.architectures(image))
+            systems = linkage.minimum_systems(image)
+            if None in systems and len(archs) == 1:
+                systems = {archs[0]: systems[None]}
+            print(f"check_bundle: {shown}: " + ", ".join(
+                f"{arch} built for macOS {systems.get(arch, '(not recorded)')}" for arch in archs))
+            for arch, system in sorted(systems.items(), key=lambda item: str(item[0])):
+                # No Mac with Apple silicon runs a system before 11.
+                floor = max(str(claimed_system or "0"), "11.0" if arch == "arm64" else "0", key=linkage.version_key)
+                if linkage.version_key(system) > linkage.version_key(floor):
+                    print(f"check_bundle: note: {shown} ({arch}) is built for macOS {system}, "
+                          f"later than LSMinimumSystemVersion {claimed_system}")
+    except linkage.LinkageError as error:
+        fail(str(error))
+    if problems:
+        fail("the bundle would not load on every Mac it claims:\n  " + "\n  ".join(problems))
+
+
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: check_bundle.py <bundle>")
-    bundle = pathlib.Path(sys.argv[1])
+    parser = argparse.ArgumentParser(description="Checks a macOS application bundle.")
+    parser.add_argument("--architectures", default="",
+                        help="comma-separated architectures the executable must carry")
+    parser.add_argument("bundle")
+    arguments = parser.parse_args()
+    bundle = pathlib.Path(arguments.bundle)
+    required_architectures = {arch for arch in arguments.architectures.split(",") if arch}
     contents = bundle / "Contents"
     try:
         with open(contents / "Info.plist", "rb") as file:
@@ -62,6 +110,11 @@ def main():
     for side, kinds in ICON_SIDES.items():
         if not elements & kinds:
             fail(f"{icon} has no {side} x {side} picture (one of {sorted(kinds)}); it has {sorted(elements)}")
+
+    if sys.platform == "darwin" or shutil.which("otool"):
+        check_linkage(bundle, executable, required_architectures, info.get("LSMinimumSystemVersion"))
+    elif required_architectures:
+        fail("--architectures needs otool and lipo, which are macOS's")
 
     if sys.platform == "darwin":
         for command in (["plutil", "-lint", str(contents / "Info.plist")],
