@@ -121,8 +121,19 @@ TEST_F(PagePolicies, PlainLinkNavigatesToAnotherHostWhichGetsTheScriptsAndIsJudg
             (nlohmann::json{{"err", "Command greet not allowed by ACL"}}));
 }
 
+// The files in the home, as a download would add one. On macOS the engine
+// keeps its website data and cache in the home's Library folder (the home
+// is the tests' own), which a download never is.
+std::vector<std::string> files_at_home() {
+  std::vector<std::string> entries = entries_under(private_home());
+#if defined(__APPLE__)
+  std::erase_if(entries, [](const std::string& entry) { return entry == "Library" || entry.starts_with("Library/"); });
+#endif
+  return entries;
+}
+
 TEST_F(PagePolicies, DownloadsSaveNothingAndThePageStays) {
-  const std::vector<std::string> home_before = entries_under(private_home());
+  const std::vector<std::string> home_before = files_at_home();
   server_.serve("/notes.txt", "just text", "text/plain");
   server_.serve("/report.xls", "not really a spreadsheet", "application/vnd.ms-excel",
                 {{"Content-Disposition", "attachment; filename=\"report.xls\""}});
@@ -149,7 +160,7 @@ TEST_F(PagePolicies, DownloadsSaveNothingAndThePageStays) {
     shell_->pump_for(700ms);
     EXPECT_TRUE(still_on("/files"));
   }
-  EXPECT_EQ(entries_under(private_home()), home_before);
+  EXPECT_EQ(files_at_home(), home_before);
   EXPECT_TRUE(entries_under(private_home() / "Downloads").empty());
 }
 

@@ -21,7 +21,8 @@ std::filesystem::path& home_slot() {
 }
 
 // Set up before any test (and so before GLib first reads HOME and the user
-// directories, which it then keeps for the life of the process).
+// directories, and before Foundation first reads CFFIXED_USER_HOME, which
+// each then keep for the life of the process).
 class PrivateHome final : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -35,6 +36,8 @@ class PrivateHome final : public ::testing::Environment {
     std::ofstream(xdg / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << (home / "Downloads").string()
                                                      << "\"\n";
     setenv("HOME", home.c_str(), 1);
+    // Foundation and WebKit find ~ (and ~/Downloads) here, not in HOME.
+    setenv("CFFIXED_USER_HOME", home.c_str(), 1);
     setenv("XDG_DOWNLOAD_DIR", (home / "Downloads").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (xdg / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (xdg / "data").c_str(), 1);

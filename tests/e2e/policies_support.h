@@ -22,10 +22,12 @@
 
 namespace nuvri::testing {
 
-// The HOME of this test program: empty at the start, with a Downloads folder
-// that the user-dirs file names as the download directory. The XDG data,
-// cache and config homes lie outside it, so the engine's own website data
-// does not land there.
+// The HOME of this test program (on macOS also its CFFIXED_USER_HOME, which
+// Foundation reads instead): empty at the start, with a Downloads folder
+// that the user-dirs file names as the download directory, and the one
+// where macOS keeps downloads. The XDG data, cache and config homes lie
+// outside it, so on Linux the engine's own website data does not land
+// there; on macOS it lands in its Library folder, beside Downloads.
 const std::filesystem::path& private_home();
 
 // Every file and directory under root, relative to it, sorted.
