@@ -122,12 +122,15 @@ TEST_F(PagePolicies, PlainLinkNavigatesToAnotherHostWhichGetsTheScriptsAndIsJudg
 }
 
 // The files in the home, as a download would add one. On macOS the engine
-// keeps its website data and cache in the home's Library folder (the home
-// is the tests' own), which a download never is.
+// keeps its website data and cache in the home's Library folder, and Core
+// Foundation may note the user's text encoding beside it: neither is ever
+// a download.
 std::vector<std::string> files_at_home() {
   std::vector<std::string> entries = entries_under(private_home());
 #if defined(__APPLE__)
-  std::erase_if(entries, [](const std::string& entry) { return entry == "Library" || entry.starts_with("Library/"); });
+  std::erase_if(entries, [](const std::string& entry) {
+    return entry == "Library" || entry.starts_with("Library/") || entry == ".CFUserTextEncoding";
+  });
 #endif
   return entries;
 }
