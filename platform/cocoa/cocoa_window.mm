@@ -331,7 +331,11 @@ void CocoaWindow::appearance_changed() {
     [super observeValueForKeyPath:keyPath ofObject:object change:change context:context];
     return;
   }
-  if (_owner) _owner->appearance_changed();
+  // Read on the next turn, once the window's own effective appearance, which
+  // follows the application's, has caught up.
+  dispatch_async(dispatch_get_main_queue(), ^{
+    if (_owner) _owner->appearance_changed();
+  });
 }
 
 @end
