@@ -1,15 +1,15 @@
 #pragma once
 #import <AppKit/AppKit.h>
 
-// The application object. Quitting (the Quit item, Cmd+Q, the system's
-// quit request at log-out) arrives as -terminate:, which here stops the
-// running loop instead of ending the process from inside it: the shell's
-// run returns and cleans up, and only then is the system's own termination
-// carried out (-finishTermination: will-terminate, then exit status 0).
+// The application object, of the backend's own class so that the desktop
+// can tell it made NSApp itself.
 @interface NuvriApplication : NSApplication
-- (void)finishTermination;
 @end
 
-// Launch, re-open, termination and open requests.
+// Launch, re-open, termination and open requests. Quitting (the Quit item,
+// Cmd+Q, the system's quit request) asks -applicationShouldTerminate:, which
+// defers the termination and stops the running loop instead of letting
+// -terminate: end the process from inside it: the shell's run returns and
+// cleans up, and main returns 0.
 @interface NuvriApplicationDelegate : NSObject <NSApplicationDelegate>
 @end

@@ -3,6 +3,7 @@
 #include "platform/cocoa/cocoa_application.h"
 #include "platform/cocoa/cocoa_desktop.h"
 #include "platform/cocoa/cocoa_event_loop.h"
+#import "platform/cocoa/cocoa_web_strings.h"
 #include "platform/cocoa/cocoa_window.h"
 #include "platform/common/screen_geometry.h"
 
@@ -20,7 +21,7 @@ PointRect point_rect(NSRect rect) {
 std::optional<std::string> screen_name(NSScreen* screen) {
   if (@available(macOS 10.15, *)) {
     NSString* name = screen.localizedName;
-    if (name.length > 0) return std::string(name.UTF8String);
+    if (name.length > 0) return text_of(name);
   }
   // Older systems name no screens.
   return std::nullopt;

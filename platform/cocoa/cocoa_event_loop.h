@@ -23,10 +23,12 @@ class CocoaEventLoop final : public EventLoop {
 
   // From the application delegate: launching has finished.
   void launched();
-  // From the application: the user or the system asks it to quit. True when
-  // the running loop takes it (it stops, and the system's termination is
-  // completed once the shell has cleaned up, when this loop goes); false
-  // when no loop runs, so the application terminates at once.
+  // From the application delegate: the user or the system asks the
+  // application to quit. True when the running loop takes it: the loop
+  // stops, and the system's termination is answered "not now" as soon as
+  // it waits for the answer, so that -run returns, the shell cleans up and
+  // main returns. False when no loop runs: the application terminates at
+  // once.
   bool take_termination();
   bool is_running() const { return running_; }
 
@@ -34,7 +36,6 @@ class CocoaEventLoop final : public EventLoop {
   std::function<void()> on_launched_;
   bool launched_ = false;
   bool running_ = false;
-  bool termination_taken_ = false;
 };
 
 // The loop the application object reports to; null while none exists.

@@ -32,8 +32,6 @@ CocoaEventLoop::CocoaEventLoop() { running_loop = this; }
 
 CocoaEventLoop::~CocoaEventLoop() {
   if (running_loop == this) running_loop = nullptr;
-  // The shell has cleaned up: the termination asked for can go ahead.
-  if (termination_taken_) [static_cast<NuvriApplication*>(NSApp) finishTermination];
 }
 
 void CocoaEventLoop::run(std::function<void()> on_launched) {
@@ -55,8 +53,18 @@ void CocoaEventLoop::launched() {
 
 bool CocoaEventLoop::take_termination() {
   if (!running_) return false;
-  termination_taken_ = true;
-  quit();
+  // -terminate: ends with exit(), which would skip everything the shell does
+  // once the loop has ended. Deferred (NSTerminateLater), it waits for the
+  // answer in a run loop of its own (the modal panel mode, one of the common
+  // modes that serve the main queue): the answer comes from there, once
+  // -terminate: waits for it. Only then is -run stopped, from the next turn
+  // of the main queue, so that the stop is not taken by that wait.
+  dispatch_async(dispatch_get_main_queue(), ^{
+    [NSApp replyToApplicationShouldTerminate:NO];
+    dispatch_async(dispatch_get_main_queue(), ^{
+      if (CocoaEventLoop* loop = current_loop()) loop->quit();
+    });
+  });
   return true;
 }
 
@@ -104,17 +112,6 @@ bool CocoaEventLoop::run_until(const std::function<bool()>& done, std::chrono::m
 using nuvri::platform::cocoa::current_loop;
 
 @implementation NuvriApplication
-
-- (void)terminate:(id)sender {
-  nuvri::platform::cocoa::CocoaEventLoop* loop = current_loop();
-  if (loop && loop->take_termination()) return;
-  [super terminate:sender];
-}
-
-- (void)finishTermination {
-  [super terminate:nil];
-}
-
 @end
 
 @implementation NuvriApplicationDelegate
@@ -136,14 +133,16 @@ using nuvri::platform::cocoa::current_loop;
 
 - (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender {
   (void)sender;
-  // Reached once the shell has cleaned up (or when no loop ran at all).
-  return NSTerminateNow;
+  // Quit, Cmd+Q and the system's quit request: the running loop ends instead
+  // (take_termination), so the shell cleans up and main returns 0. With no
+  // loop running there is nothing to clean up.
+  nuvri::platform::cocoa::CocoaEventLoop* loop = current_loop();
+  return loop && loop->take_termination() ? NSTerminateLater : NSTerminateNow;
 }
 
 - (void)applicationWillTerminate:(NSNotification*)notification {
   (void)notification;
-  // Nothing is left to do: the loop stopped and the shell cleaned up before
-  // the termination went ahead; the system ends the process with status 0.
+  // Reached only when no loop ran: the system ends the process with status 0.
 }
 
 // The program declares no documents or URL schemes; requests to open files

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#import "platform/cocoa/cocoa_web_strings.h"
 #include "platform/common/launch_arguments.h"
 #include "platform/common/program_lookup.h"
 #include "platform/launcher.h"
@@ -27,7 +28,7 @@ NSString* ns_string(const std::string& text) {
 }
 
 std::string error_text(NSError* error, const char* otherwise) {
-  return error != nil ? std::string(error.localizedDescription.UTF8String) : std::string(otherwise);
+  return error != nil ? cocoa::text_of(error.localizedDescription) : std::string(otherwise);
 }
 
 std::expected<NSURL*, std::string> url_of(const LaunchTarget& target) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#import "platform/cocoa/cocoa_web_strings.h"
 #include "platform/cocoa/cocoa_window.h"
 #include "platform/common/key_equivalents.h"
 #include "platform/common/menu_filter.h"
@@ -66,12 +67,7 @@ std::optional<ShownAbout>& shown_about() {
   return about;
 }
 
-NSString* ns_string(const std::string& text) {
-  NSString* string = [NSString stringWithUTF8String:text.c_str()];
-  return string != nil ? string : @"";
-}
-
-std::string std_string(NSString* text) { return text != nil ? std::string(text.UTF8String) : std::string(); }
+std::string std_string(NSString* text) { return text_of(text); }
 
 // The AppKit action of a standard item; null for the items handled here.
 SEL system_action(MenuAction action) {
@@ -159,10 +155,13 @@ NSImage* icon_image(const MenuIcon& icon) {
                                                                        hasAlpha:YES
                                                                        isPlanar:NO
                                                                  colorSpaceName:NSDeviceRGBColorSpace
+                                                                   bitmapFormat:NSBitmapFormatAlphaNonpremultiplied
                                                                     bytesPerRow:width * 4
                                                                    bitsPerPixel:32];
   if (pixels == nil || pixels.bitmapData == nullptr) return nil;
-  // Straight (not premultiplied) alpha, as the description holds it.
+  // Straight alpha, as the description holds it: a rep made without the
+  // non-premultiplied format takes its bytes as premultiplied, and
+  // translucent pixels would draw too bright.
   std::memcpy(pixels.bitmapData, icon.rgba.data(), icon.rgba.size());
   NSImage* image = [[NSImage alloc] initWithSize:NSMakeSize(16, 16)];
   [image addRepresentation:pixels];
@@ -421,13 +420,14 @@ void set_application_name(std::string_view name) {
 
 void activate_application() {
   [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
-  // Even when another application is active: the call that says so. macOS 14
-  // deprecates it for the cooperative -activate, which may leave the other
-  // application in front.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wdeprecated-declarations"
-  [NSApp activateIgnoringOtherApps:YES];
-#pragma clang diagnostic pop
+  // Each system's own call. From macOS 14 activation is cooperative: the
+  // old call that takes it from the active application is deprecated there,
+  // and the system hands activation to a program the user just started.
+  if (@available(macOS 14.0, *)) {
+    [NSApp activate];
+  } else {
+    [NSApp activateIgnoringOtherApps:YES];
+  }
 }
 
 namespace testing {

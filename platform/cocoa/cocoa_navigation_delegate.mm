@@ -1,10 +1,12 @@
 #import "platform/cocoa/cocoa_navigation_delegate.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #import "platform/cocoa/cocoa_web_strings.h"
 #include "platform/cocoa/cocoa_webview.h"
+#include "platform/common/button_masks.h"
 #include "platform/common/request_policies.h"
 
 using nuvri::platform::NavigationRequest;
@@ -14,24 +16,15 @@ using nuvri::platform::cocoa::CocoaWebView;
 
 namespace {
 
-// AppKit numbers mouse buttons 0 (left), 1 (right), 2 (middle) and up; the
-// shared rule numbers them as 1 primary, 2 middle, 3 secondary.
-unsigned shared_button_number(NSInteger appkit_button) {
-  switch (appkit_button) {
-    case 0: return 1;
-    case 1: return 3;
-    case 2: return 2;
-    default: return 0;
-  }
-}
-
 NavigationRequest navigation_request(WKNavigationAction* action) {
   const NSEventModifierFlags held =
       action.modifierFlags & (NSEventModifierFlagCommand | NSEventModifierFlagShift | NSEventModifierFlagControl);
   return {
       .link_click = action.navigationType == WKNavigationTypeLinkActivated,
       .modified = held != 0,
-      .mouse_button = shared_button_number(action.buttonNumber),
+      // A bit mask of the buttons (left 1, right 2, middle 4), not AppKit's
+      // button number.
+      .mouse_button = nuvri::platform::button_from_mask(static_cast<std::int64_t>(action.buttonNumber)),
   };
 }
 

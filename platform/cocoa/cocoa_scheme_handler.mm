@@ -1,10 +1,15 @@
 #import "platform/cocoa/cocoa_scheme_handler.h"
 
+#include <cstddef>
+#include <expected>
 #include <memory>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #import "platform/cocoa/cocoa_web_strings.h"
+#include "platform/common/body_stream.h"
 #include "platform/common/pending_request.h"
 #include "platform/common/scheme_tasks.h"
 
@@ -16,6 +21,7 @@ using nuvri::platform::EventLoop;
 using nuvri::platform::PendingRequest;
 using nuvri::platform::SchemeHandler;
 using nuvri::platform::SchemeTaskLedger;
+using nuvri::platform::cocoa::ns_string;
 using nuvri::platform::cocoa::text_of;
 
 @interface NuvriSchemeHandler ()
@@ -39,23 +45,19 @@ HttpHeaders request_headers(NSURLRequest* request) {
   return headers;
 }
 
-std::vector<std::uint8_t> request_body(NSURLRequest* request) {
-  std::vector<std::uint8_t> body;
+std::expected<std::vector<std::uint8_t>, std::string> request_body(NSURLRequest* request) {
   if (NSData* data = request.HTTPBody) {
     const auto* bytes = static_cast<const std::uint8_t*>(data.bytes);
-    body.assign(bytes, bytes + data.length);
-    return body;
+    return std::vector<std::uint8_t>(bytes, bytes + data.length);
   }
-  // Larger bodies may come as a stream instead.
+  // Larger bodies, and a fetch's body often, come as a stream instead; only
+  // one read to its end is the body.
   NSInputStream* stream = request.HTTPBodyStream;
-  if (!stream) return body;
+  if (!stream) return std::vector<std::uint8_t>();
   [stream open];
-  std::vector<std::uint8_t> chunk(64 * 1024);
-  for (;;) {
-    const NSInteger got = [stream read:chunk.data() maxLength:chunk.size()];
-    if (got <= 0) break;
-    body.insert(body.end(), chunk.begin(), chunk.begin() + got);
-  }
+  auto body = nuvri::platform::read_body_stream([stream](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
+    return [stream read:buffer.data() maxLength:buffer.size()];
+  });
   [stream close];
   return body;
 }
@@ -127,11 +129,20 @@ using PendingTask = PendingRequest<HeldTask, decltype(&finish_task)>;
 
 - (void)webView:(WKWebView*)webView startURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask {
   NSURLRequest* request = urlSchemeTask.request;
+  auto body = request_body(request);
+  if (!body) {
+    // No call runs on part of its arguments: the request fails as a network
+    // error would, and the page's transport sends the call again by posting.
+    [urlSchemeTask didFailWithError:[NSError errorWithDomain:NSURLErrorDomain
+                                                        code:NSURLErrorUnknown
+                                                    userInfo:@{NSLocalizedDescriptionKey : ns_string(body.error())}]];
+    return;
+  }
   HttpRequest plain{
       .method = request.HTTPMethod ? text_of(request.HTTPMethod) : "GET",
       .url = text_of(request.URL.absoluteString),
       .headers = request_headers(request),
-      .body = request_body(request),
+      .body = std::move(*body),
   };
   const SchemeTaskLedger::Ticket ticket = _ledger.begin((__bridge const void*)urlSchemeTask);
   auto pending = std::make_shared<PendingTask>(*_loop, HeldTask{urlSchemeTask, ticket, self}, &finish_task);

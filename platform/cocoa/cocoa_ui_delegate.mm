@@ -1,28 +1,11 @@
 #import "platform/cocoa/cocoa_ui_delegate.h"
 
-#include <string>
-
-#import "platform/cocoa/cocoa_web_strings.h"
 #include "platform/common/request_policies.h"
 
 using nuvri::platform::ScriptDialogKind;
-using nuvri::platform::cocoa::ns_string;
-using nuvri::platform::cocoa::text_of;
-
-namespace {
-
-// "scheme://host[:port]" of the asking frame's origin, as platform/common
-// words it for a prompt.
-NSString* origin_text(WKSecurityOrigin* origin) {
-  std::string url = text_of(origin.protocol) + "://" + text_of(origin.host);
-  if (origin.port != 0) url += ":" + std::to_string(origin.port);
-  return ns_string(nuvri::platform::origin_of(url + "/"));
-}
-
-}  // namespace
 
 @implementation NuvriUIDelegate {
-  // One block per open panel or prompt; each ends its own.
+  // One block per open panel; each ends its own.
   NSMutableArray<void (^)(void)>* _enders;
 }
 
@@ -111,41 +94,17 @@ NSString* origin_text(WKSecurityOrigin* origin) {
 // --- Camera and microphone --------------------------------------------------
 
 // Asked only on macOS 12 and later; earlier systems never ask the delegate,
-// and the engine denies capture by itself there.
+// and the engine denies capture by itself there. The engine asks only about
+// the camera, the microphone or both, which are the user's question
+// (decide_media_capture): asked in the engine's own prompt, which names the
+// asking origin as the engine knows it and grants nothing by itself.
 - (void)webView:(WKWebView*)webView
     requestMediaCapturePermissionForOrigin:(WKSecurityOrigin*)origin
                           initiatedByFrame:(WKFrameInfo*)frame
                                       type:(WKMediaCaptureType)type
                            decisionHandler:(void (^)(WKPermissionDecision decision))decisionHandler
     API_AVAILABLE(macos(12.0)) {
-  NSWindow* window = webView.window;
-  if (!window) {
-    decisionHandler(WKPermissionDecisionDeny);
-    return;
-  }
-  NSString* what = type == WKMediaCaptureTypeCameraAndMicrophone ? @"camera and microphone"
-                   : type == WKMediaCaptureTypeCamera             ? @"camera"
-                                                                  : @"microphone";
-  NSAlert* alert = [[NSAlert alloc] init];
-  // The origin of the frame that asks, as the engine reports it.
-  alert.messageText = [NSString stringWithFormat:@"%@ wants to use your %@", origin_text(origin), what];
-  // The first button is the default one: Deny.
-  [alert addButtonWithTitle:@"Deny"];
-  [alert addButtonWithTitle:@"Allow"];
-  __weak NSAlert* weakAlert = alert;
-  __weak NSWindow* weakWindow = window;
-  void (^end)(void) = ^{
-    NSAlert* open = weakAlert;
-    if (open) [weakWindow endSheet:open.window returnCode:NSAlertFirstButtonReturn];
-  };
-  [_enders addObject:end];
-  __weak NuvriUIDelegate* weakSelf = self;
-  [alert beginSheetModalForWindow:window
-                completionHandler:^(NSModalResponse response) {
-                  [weakSelf forget:end];
-                  decisionHandler(response == NSAlertSecondButtonReturn ? WKPermissionDecisionGrant
-                                                                        : WKPermissionDecisionDeny);
-                }];
+  decisionHandler(WKPermissionDecisionPrompt);
 }
 
 - (void)forget:(void (^)(void))end {

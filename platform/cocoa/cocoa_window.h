@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/cocoa/cocoa_webview.h"
+#include "platform/common/close_requests.h"
 #include "platform/common/geometry_reports.h"
 #include "platform/common/menu_windows.h"
 #include "platform/platform.h"
@@ -66,7 +67,10 @@ class CocoaWindow final : public Window {
   void toggle_full_screen();
   void minimize();
 
-  // From the window's delegate.
+  // From the window's delegate. The system asks whether the window may
+  // close (the close button, performClose:): true when the shell let it go,
+  // and the system then closes it.
+  bool should_close();
   void close_button_pressed();
   void closed();
   void became_key();
@@ -85,6 +89,7 @@ class CocoaWindow final : public Window {
   std::unique_ptr<CocoaWebView> webview_;
   NSMenu* own_menu_ = nil;
   bool closed_ = false;
+  CloseQuestion close_question_;
   GeometryReports geometry_;
   double last_scale_ = 1;
   Theme last_theme_ = Theme::light;

@@ -3,6 +3,7 @@
 #include "platform/cocoa/cocoa_window.h"
 
 #include "platform/cocoa/cocoa_desktop.h"
+#import "platform/cocoa/cocoa_web_strings.h"
 #include "platform/common/screen_geometry.h"
 
 using nuvri::platform::cocoa::CocoaWindow;
@@ -31,7 +32,10 @@ using nuvri::platform::cocoa::CocoaWindow;
 namespace nuvri::platform::cocoa {
 namespace {
 
-void* const appearance_context = const_cast<char*>("nuvri-window-appearance");
+// The application's effective appearance, which AppKit documents as
+// observable with key-value observing (macOS 10.14 on); a window that sets no
+// appearance of its own, as these do not, follows it.
+void* const appearance_context = const_cast<char*>("nuvri-application-appearance");
 
 Theme theme_of(NSWindow* window) {
   if (@available(macOS 10.14, *)) {
@@ -71,8 +75,7 @@ CocoaWindow::CocoaWindow(EventLoop& loop, WindowOptions window, WebViewOptions w
   window_.releasedWhenClosed = NO;
   // One window per tab bar is not this program's: no automatic tabs.
   window_.tabbingMode = NSWindowTabbingModeDisallowed;
-  NSString* title = [NSString stringWithUTF8String:options_.title.c_str()];
-  window_.title = title != nil ? title : @"";
+  window_.title = ns_string(options_.title);
   if (options_.min_inner_size) {
     window_.contentMinSize = NSMakeSize(options_.min_inner_size->width, options_.min_inner_size->height);
   }
@@ -98,13 +101,17 @@ CocoaWindow::CocoaWindow(EventLoop& loop, WindowOptions window, WebViewOptions w
   webview_ = std::make_unique<CocoaWebView>(loop, std::move(webview));
   if (take_drags) webview_->set_window_event_handler([this](const WindowEvent& event) { emit(event); });
   window_.contentView = webview_->view();
+  // The keyboard goes to the page from the start, as a click into it would
+  // give it: the sign-in field takes typing at once.
+  window_.initialFirstResponder = webview_->view();
+  [window_ makeFirstResponder:webview_->view()];
 
   delegate_ = [[NuvriWindowDelegate alloc] initWithOwner:this];
   window_.delegate = delegate_;
-  [window_ addObserver:delegate_
-            forKeyPath:@"effectiveAppearance"
-               options:NSKeyValueObservingOptionNew
-               context:appearance_context];
+  [NSApp addObserver:delegate_
+          forKeyPath:@"effectiveAppearance"
+             options:NSKeyValueObservingOptionNew
+             context:appearance_context];
   last_scale_ = scale_of(window_);
   last_theme_ = theme_of(window_);
   menu_windows().add(this);
@@ -123,8 +130,8 @@ CocoaWindow::CocoaWindow(EventLoop& loop, WindowOptions window, WebViewOptions w
 CocoaWindow::~CocoaWindow() {
   menu_windows().remove(this);
   [delegate_ forgetOwner];
+  [NSApp removeObserver:delegate_ forKeyPath:@"effectiveAppearance" context:appearance_context];
   if (window_) {
-    [window_ removeObserver:delegate_ forKeyPath:@"effectiveAppearance" context:appearance_context];
     window_.delegate = nil;
     if (!closed_) {
       webview_->detach();
@@ -136,8 +143,7 @@ CocoaWindow::~CocoaWindow() {
 }
 
 std::string CocoaWindow::title() const {
-  NSString* text = native().title;
-  return text ? std::string(text.UTF8String) : std::string();
+  return text_of(native().title);
 }
 
 PhysicalSize CocoaWindow::inner_size() const {
@@ -213,11 +219,18 @@ void CocoaWindow::request_close() {
 }
 
 void CocoaWindow::destroy() {
+  // Inside the system's close question the answer is yes, and the system
+  // closes the window once it has it.
+  if (close_question_.take_as_answer()) return;
   if (NSWindow* window = native()) [window close];  // windowWillClose: reports it
 }
 
 void CocoaWindow::emit(WindowEvent event) const {
   if (on_event_) on_event_(event);
+}
+
+bool CocoaWindow::should_close() {
+  return !closed_ && close_question_.ask([this] { close_button_pressed(); });
 }
 
 void CocoaWindow::close_button_pressed() { emit({.kind = WindowEventKind::close_requested}); }
@@ -274,8 +287,10 @@ void CocoaWindow::appearance_changed() {
 
 - (BOOL)windowShouldClose:(NSWindow*)sender {
   (void)sender;
-  if (_owner) _owner->close_button_pressed();
-  return NO;  // the shell destroys the window when nothing holds it back
+  // The shell answers the request at once: yes when nothing held the window
+  // back. No only when something did, which is when performClose: sounds
+  // the system's alert.
+  return _owner && _owner->should_close() ? YES : NO;
 }
 
 - (void)windowWillClose:(NSNotification*)notification {
@@ -316,7 +331,11 @@ void CocoaWindow::appearance_changed() {
     [super observeValueForKeyPath:keyPath ofObject:object change:change context:context];
     return;
   }
-  if (_owner) _owner->appearance_changed();
+  // Read on the next turn, once the window's own effective appearance, which
+  // follows the application's, has caught up.
+  dispatch_async(dispatch_get_main_queue(), ^{
+    if (_owner) _owner->appearance_changed();
+  });
 }
 
 @end

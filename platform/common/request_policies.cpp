@@ -33,6 +33,11 @@ ScriptDialogAnswer answer_script_dialog(ScriptDialogKind kind) {
   return {};
 }
 
+CaptureAnswer decide_media_capture(const CaptureRequest& request) {
+  if (request.display || (!request.camera && !request.microphone)) return CaptureAnswer::engine_default;
+  return CaptureAnswer::ask_user;
+}
+
 std::string origin_of(std::string_view page_url) {
   const auto url = Url::parse(page_url);
   if (!url || !url->has_host() || url->host().empty()) return "This page";

@@ -64,6 +64,25 @@ struct ScriptDialogAnswer {
 
 ScriptDialogAnswer answer_script_dialog(ScriptDialogKind kind);
 
+// A page's request to capture from the user's devices.
+struct CaptureRequest {
+  bool camera = false;
+  bool microphone = false;
+  // The screen or a window, which no page of this program asks for.
+  bool display = false;
+};
+
+enum class CaptureAnswer {
+  // The user decides, asked by the engine's own permission prompt where it
+  // has one (it names the asking origin), else by the backend's; nothing is
+  // granted without an answer.
+  ask_user,
+  // Not the shell's question: the engine's own handling.
+  engine_default,
+};
+
+CaptureAnswer decide_media_capture(const CaptureRequest& request);
+
 // "scheme://host[:port]" of a page's URL, as the user would recognise it in
 // a prompt; "This page" when the URL has no host to show.
 std::string origin_of(std::string_view page_url);

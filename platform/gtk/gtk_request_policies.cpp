@@ -180,11 +180,12 @@ void ask_for_capture(WebKitWebView* view, const GtkWebView& webview, WebKitUserM
 gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer webview) {
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;  // the engine's own default
   auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
-  if (webkit_user_media_permission_is_for_display_device(media)) return FALSE;
-  if (!webkit_user_media_permission_is_for_video_device(media) &&
-      !webkit_user_media_permission_is_for_audio_device(media)) {
-    return FALSE;
-  }
+  const CaptureAnswer answer = decide_media_capture({
+      .camera = webkit_user_media_permission_is_for_video_device(media) != FALSE,
+      .microphone = webkit_user_media_permission_is_for_audio_device(media) != FALSE,
+      .display = webkit_user_media_permission_is_for_display_device(media) != FALSE,
+  });
+  if (answer == CaptureAnswer::engine_default) return FALSE;
   ask_for_capture(view, *static_cast<const GtkWebView*>(webview), media);
   return TRUE;
 }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <expected>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/common/body_stream.h"
 #include "platform/common/pending_request.h"
 #include "platform/common/website_data.h"
 #include "platform/glib/gobject_ptr.h"
@@ -60,14 +62,18 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
 // is what a large body costs here (for 16 MiB, reading it into blocks took as
 // long again as copying them out). Pages of the reserve that the body does
 // not reach are never touched, so they cost no memory.
-std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
+//
+// Only a stream read to its end is the body (body_stream.h): a read that
+// fails fails the body, and no call runs on part of its arguments.
+std::expected<std::vector<std::uint8_t>, std::string> request_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) return body;
   std::array<std::uint8_t, 16384> chunk;  // left uninitialised on purpose
   for (;;) {
     const gssize got = g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
-    if (got <= 0) return body;
+    if (got < 0) return std::unexpected(std::string(kBodyReadFailed));
+    if (got == 0) return body;
     body.insert(body.end(), chunk.data(), chunk.data() + got);
     if (static_cast<std::size_t>(got) == chunk.size()) break;
   }
@@ -82,8 +88,9 @@ std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
     const std::size_t step = std::clamp(used, chunk.size(), kLargestStep);
     body.resize(used + step);
     const gssize got = g_input_stream_read(stream.get(), body.data() + used, step, nullptr, nullptr);
-    body.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
-    if (got <= 0) return body;
+    if (got < 0) return std::unexpected(std::string(kBodyReadFailed));
+    body.resize(used + static_cast<std::size_t>(got));
+    if (got == 0) return body;
   }
 }
 
@@ -134,12 +141,20 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
+  auto body = request_body(request);
+  if (!body) {
+    // The request fails as a network error would; the page's transport
+    // sends the call again by posting.
+    GErrorPtr error{g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, body.error().c_str())};
+    webkit_uri_scheme_request_finish_error(request, error.get());
+    return;
+  }
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   HttpRequest plain{
       .method = method ? method : "GET",
       .url = webkit_uri_scheme_request_get_uri(request),
       .headers = request_headers(request),
-      .body = request_body(request),
+      .body = std::move(*body),
   };
   auto pending =
       std::make_shared<HeldRequest>(*route->loop, RequestHandle::retain(request), &finish_held_request);

@@ -2,10 +2,16 @@
 // the page API.
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
 
 #include "shell/runtime/shell_state.h"
 #include "tests/e2e/api_support.h"
@@ -20,9 +26,58 @@ constexpr std::string_view kIdentifier = "zuz.edaderozoruruv.edezoza";
 
 // An XDG base directory as the rules define it: the variable when it holds
 // an absolute path, else the default below the home directory.
-std::string xdg_home(const char* variable, std::string_view fallback) {
+[[maybe_unused]] std::string xdg_home(const char* variable, std::string_view fallback) {
   if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
   return std::string(std::getenv("HOME")) + "/" + std::string(fallback);
+}
+
+// The home the system's folders derive from. Foundation reads
+// CFFIXED_USER_HOME before anything else, HOME only last: a run without it
+// would answer the user's own home, and the cases below fail.
+std::string home_directory() {
+#if defined(__APPLE__)
+  if (const char* fixed = std::getenv("CFFIXED_USER_HOME"); fixed && fixed[0] == '/') return fixed;
+#endif
+  return std::getenv("HOME");
+}
+
+// The folder of this test program, where an executable outside a bundle
+// keeps its resources.
+std::string program_directory() {
+#if defined(__APPLE__)
+  std::uint32_t size = 0;
+  _NSGetExecutablePath(nullptr, &size);
+  std::string path(size, '\0');
+  if (_NSGetExecutablePath(path.data(), &size) != 0) return {};
+  path.resize(std::strlen(path.c_str()));
+  return std::filesystem::canonical(path).parent_path().string();
+#else
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+#endif
+}
+
+// The base directories as each system lays them out: the Library folders on
+// macOS (what Foundation answers), the XDG base directories elsewhere.
+struct BaseDirectories {
+  std::string data, config, cache, log, font;
+};
+
+BaseDirectories base_directories() {
+#if defined(__APPLE__)
+  const std::string library = home_directory() + "/Library";
+  return {.data = library + "/Application Support",
+          .config = library + "/Application Support",
+          .cache = library + "/Caches",
+          .log = library + "/Logs",
+          .font = library + "/Fonts"};
+#else
+  const std::string data = xdg_home("XDG_DATA_HOME", ".local/share");
+  return {.data = data,
+          .config = xdg_home("XDG_CONFIG_HOME", ".config"),
+          .cache = xdg_home("XDG_CACHE_HOME", ".cache"),
+          .log = xdg_home("XDG_STATE_HOME", ".local/state"),
+          .font = data + "/fonts"};
+#endif
 }
 
 class Services : public LocalPageSuite {
@@ -88,20 +143,20 @@ TEST_F(Services, PathOperations) {
 }
 
 TEST_F(Services, DirectoriesOfTheApplicationEndInItsIdentifier) {
-  const std::string data = xdg_home("XDG_DATA_HOME", ".local/share");
+  const BaseDirectories base = base_directories();
   const std::string suffix = "/" + std::string(kIdentifier);
   const std::pair<std::string_view, json> cases[] = {
-      {"path.appDataDir()", data + suffix},
-      {"path.appLocalDataDir()", data + suffix},
-      {"path.appConfigDir()", xdg_home("XDG_CONFIG_HOME", ".config") + suffix},
-      {"path.appCacheDir()", xdg_home("XDG_CACHE_HOME", ".cache") + suffix},
-      {"path.appLogDir()", xdg_home("XDG_STATE_HOME", ".local/state") + suffix},
-      {"path.dataDir()", data},
-      {"path.homeDir()", std::getenv("HOME")},
-      {"path.fontDir()", data + "/fonts"},
-      {"path.resourceDir()", std::filesystem::read_symlink("/proc/self/exe").parent_path().string()},
+      {"path.appDataDir()", base.data + suffix},
+      {"path.appLocalDataDir()", base.data + suffix},
+      {"path.appConfigDir()", base.config + suffix},
+      {"path.appCacheDir()", base.cache + suffix},
+      {"path.appLogDir()", base.log + suffix},
+      {"path.dataDir()", base.data},
+      {"path.homeDir()", home_directory()},
+      {"path.fontDir()", base.font},
+      {"path.resourceDir()", program_directory()},
       {"core.invoke('plugin:path|resolve_directory', { directory: path.BaseDirectory.AppData, path: 'db/x.sqlite' })",
-       data + suffix + "/db/x.sqlite"},
+       base.data + suffix + "/db/x.sqlite"},
       {"path.resolveResource('../secret')",
        {{"error", "the path must stay inside the base directory: no `..` and no leading `/`"}}},
       {"core.invoke('plugin:path|resolve_directory', { directory: 99 })", {{"error", "unknown base directory 99"}}},

@@ -121,8 +121,22 @@ TEST_F(PagePolicies, PlainLinkNavigatesToAnotherHostWhichGetsTheScriptsAndIsJudg
             (nlohmann::json{{"err", "Command greet not allowed by ACL"}}));
 }
 
+// The files in the home, as a download would add one. On macOS the engine
+// keeps its website data and cache in the home's Library folder, and Core
+// Foundation may note the user's text encoding beside it: neither is ever
+// a download.
+std::vector<std::string> files_at_home() {
+  std::vector<std::string> entries = entries_under(private_home());
+#if defined(__APPLE__)
+  std::erase_if(entries, [](const std::string& entry) {
+    return entry == "Library" || entry.starts_with("Library/") || entry == ".CFUserTextEncoding";
+  });
+#endif
+  return entries;
+}
+
 TEST_F(PagePolicies, DownloadsSaveNothingAndThePageStays) {
-  const std::vector<std::string> home_before = entries_under(private_home());
+  const std::vector<std::string> home_before = files_at_home();
   server_.serve("/notes.txt", "just text", "text/plain");
   server_.serve("/report.xls", "not really a spreadsheet", "application/vnd.ms-excel",
                 {{"Content-Disposition", "attachment; filename=\"report.xls\""}});
@@ -149,7 +163,7 @@ TEST_F(PagePolicies, DownloadsSaveNothingAndThePageStays) {
     shell_->pump_for(700ms);
     EXPECT_TRUE(still_on("/files"));
   }
-  EXPECT_EQ(entries_under(private_home()), home_before);
+  EXPECT_EQ(files_at_home(), home_before);
   EXPECT_TRUE(entries_under(private_home() / "Downloads").empty());
 }
 

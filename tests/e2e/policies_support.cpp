@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,16 @@ std::filesystem::path& home_slot() {
 class PrivateHome final : public ::testing::Environment {
  public:
   void SetUp() override {
+#if defined(__APPLE__)
+    // Core Foundation may read CFFIXED_USER_HOME from the environment it
+    // was started with, so setting it here could come too late: ctest gives
+    // this program a home of its own there (policies_tests.cmake), emptied
+    // with the tests' home.
+    const char* fixed = std::getenv("CFFIXED_USER_HOME");
+    if (fixed == nullptr || fixed[0] != '/') throw std::runtime_error("CFFIXED_USER_HOME names no private home");
+    std::filesystem::create_directories(std::filesystem::path(fixed) / "Downloads");
+    home_slot() = fixed;
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "nuvri-policies-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
@@ -41,8 +52,10 @@ class PrivateHome final : public ::testing::Environment {
     setenv("XDG_CACHE_HOME", (xdg / "cache").c_str(), 1);
     setenv("XDG_STATE_HOME", (xdg / "state").c_str(), 1);
     home_slot() = home;
+#endif
   }
   void TearDown() override {
+    if (root_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }

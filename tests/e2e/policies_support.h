@@ -22,10 +22,13 @@
 
 namespace nuvri::testing {
 
-// The HOME of this test program: empty at the start, with a Downloads folder
-// that the user-dirs file names as the download directory. The XDG data,
-// cache and config homes lie outside it, so the engine's own website data
-// does not land there.
+// The home of this test program: empty at the start, with a Downloads
+// folder. On Linux it is its HOME, whose user-dirs file names that folder
+// as the download directory, and the XDG data, cache and config homes lie
+// outside it, so the engine's own website data does not land there. On
+// macOS it is its CFFIXED_USER_HOME, which Foundation reads instead of HOME:
+// Downloads is the system's download folder, and the engine keeps its
+// website data and cache in the home's Library folder.
 const std::filesystem::path& private_home();
 
 // Every file and directory under root, relative to it, sorted.

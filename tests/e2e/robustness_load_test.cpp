@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <mach/mach.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -173,13 +176,23 @@ TEST(RobustnessFault, TheWebProcessKilledMidBurstReloadsThePageAndTheShellKeepsA
   EXPECT_EQ(burst, 0);
 }
 
+// This process's resident memory now (not its peak), as each system reports it.
 std::size_t resident_kib() {
+#if defined(__APPLE__)
+  mach_task_basic_info_data_t info{};
+  mach_msg_type_number_t count = MACH_TASK_BASIC_INFO_COUNT;
+  if (task_info(mach_task_self(), MACH_TASK_BASIC_INFO, reinterpret_cast<task_info_t>(&info), &count) != KERN_SUCCESS) {
+    return 0;
+  }
+  return static_cast<std::size_t>(info.resident_size / 1024);
+#else
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6));
   }
   return 0;
+#endif
 }
 
 // 10 000 malformed inputs: posted texts of every broken kind and scheme

@@ -20,12 +20,14 @@ nuvri_e2e_test(nuvri_e2e_robustness_stream_tests robustness_events_test.cpp)
 # that engine's. Its source is toolkit code, so it lives with the GTK backend.
 if(NUVRI_BACKEND STREQUAL "gtk")
   # Beside it, the GTK backend's own web-process extension delivering
-  # replies, loaded into a bare view, and the backend's web view evaluating
-  # into one document with the extension loaded.
+  # replies, loaded into a bare view; the backend's web view evaluating into
+  # one document with the extension loaded; and what the engine lets a page's
+  # fetch of a custom scheme reach by the page's origin.
   nuvri_e2e_test(nuvri_e2e_security_identity_tests
                  ${PROJECT_SOURCE_DIR}/platform/gtk/testing/document_identity_test.cpp
                  ${PROJECT_SOURCE_DIR}/platform/gtk/testing/extension_reply_test.cpp
-                 ${PROJECT_SOURCE_DIR}/platform/gtk/testing/webview_document_test.cpp)
+                 ${PROJECT_SOURCE_DIR}/platform/gtk/testing/webview_document_test.cpp
+                 ${PROJECT_SOURCE_DIR}/platform/gtk/testing/scheme_origins_test.cpp)
   target_link_libraries(nuvri_e2e_security_identity_tests PRIVATE nuvri_platform_common PkgConfig::GTK_WEBKIT)
   target_compile_definitions(nuvri_e2e_security_identity_tests PRIVATE
     "NUVRI_TEST_WEB_PROCESS_DIR=\"$<TARGET_FILE_DIR:nuvri_web_process>\"")

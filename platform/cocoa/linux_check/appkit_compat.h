@@ -71,6 +71,10 @@ static const NSSearchPathDirectory NSSharedPublicDirectory = static_cast<NSSearc
 
 // ---- AppKit: names from macOS 10.12 on, and members GNUstep does not have.
 
+#ifndef API_AVAILABLE
+#define API_AVAILABLE(...)
+#endif
+
 static const NSEventType NSEventTypeApplicationDefined = NSApplicationDefined;
 typedef NSUInteger NSEventModifierFlags;
 static const NSEventModifierFlags NSEventModifierFlagShift = NSShiftKeyMask;
@@ -82,7 +86,12 @@ static const NSUInteger NSEventMaskAny = NSUIntegerMax;
 @interface NSApplication (NuvriAppleOnly)
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
 @property(strong) NSMenu* helpMenu;  // macOS 10.6
+// Cooperative activation; activateIgnoringOtherApps: is deprecated from 14.0.
+- (void)activate API_AVAILABLE(macos(14.0));
 @end
+
+// The bitmap format of an NSBitmapImageRep (GNUstep's older names).
+static const NSBitmapFormat NSBitmapFormatAlphaNonpremultiplied = NSAlphaNonpremultipliedBitmapFormat;  // 10.10
 
 @interface NSMenu (NuvriAppleOnly)
 - (BOOL)popUpMenuPositioningItem:(NSMenuItem*)item atLocation:(NSPoint)location inView:(NSView*)view;  // 10.6

@@ -88,6 +88,7 @@ typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
 - (void)didReceiveResponse:(NSURLResponse*)response;
 - (void)didReceiveData:(NSData*)data;
 - (void)didFinish;
+- (void)didFailWithError:(NSError*)error;
 @end
 
 @protocol WKURLSchemeHandler <NSObject>

@@ -50,6 +50,25 @@ TEST(RequestPoliciesTest, ScriptDialogsAreAnsweredWithoutAUser) {
   EXPECT_FALSE(answer_script_dialog(ScriptDialogKind::prompt).confirmed.has_value());
 }
 
+TEST(RequestPoliciesTest, TheUserDecidesAboutTheCameraAndTheMicrophone) {
+  struct Case {
+    CaptureRequest request;
+    CaptureAnswer answer;
+  };
+  const Case cases[] = {
+      {{.camera = true}, CaptureAnswer::ask_user},
+      {{.microphone = true}, CaptureAnswer::ask_user},
+      {{.camera = true, .microphone = true}, CaptureAnswer::ask_user},
+      {{.display = true}, CaptureAnswer::engine_default},
+      {{.microphone = true, .display = true}, CaptureAnswer::engine_default},
+      {{}, CaptureAnswer::engine_default},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decide_media_capture(c.request), c.answer)
+        << c.request.camera << c.request.microphone << c.request.display;
+  }
+}
+
 TEST(RequestPoliciesTest, TheOriginShownInAPromptIsTheOneTheUserRecognises) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"https://app.example/login?next=/x#top", "https://app.example"},
