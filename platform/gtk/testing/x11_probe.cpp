@@ -59,6 +59,8 @@ X11Probe::~X11Probe() {
 
 int X11Probe::screen_width() const { return DisplayWidth(display_, DefaultScreen(display_)); }
 
+int X11Probe::screen_height() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
 std::pair<int, int> X11Probe::pointer_position() const {
   Window root = 0;
   Window child = 0;
@@ -70,7 +72,6 @@ std::pair<int, int> X11Probe::pointer_position() const {
   XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &window_x, &window_y, &buttons);
   return {x, y};
 }
-int X11Probe::screen_height() const { return DisplayHeight(display_, DefaultScreen(display_)); }
 
 std::vector<XWindowId> X11Probe::windows_of(pid_t pid) {
   std::vector<XWindowId> found;
