@@ -1,9 +1,9 @@
 #pragma once
-// The web view's WKUIDelegate: no new windows, script dialogs answered at
-// once without showing anything, the system's open panel for file inputs and
-// a prompt naming the asking origin for the camera and microphone. The panel
-// and the prompt belong to the document that asked: when another document
-// commits they end, cancelled and denied.
+// The web view's WKUIDelegate: no new windows, no printing, script dialogs
+// answered at once without showing anything, the system's open panel for
+// file inputs and a prompt naming the asking origin for the camera and
+// microphone. The panel and the prompt belong to the document that asked:
+// when another document commits they end, cancelled and denied.
 #import <WebKit/WebKit.h>
 
 @interface NuvriUIDelegate : NSObject <WKUIDelegate>

@@ -49,6 +49,13 @@ PolicyAnswer decide_response(const ResponseRequest& response);
 // destination, so no file is created.
 PolicyAnswer decide_download();
 
+// A print the engine asks for on a page's behalf (window.print of any frame,
+// however the page got hold of the function): nothing is printed and no
+// print dialog opens. The engine's request carries no caller the access
+// table could judge; a page that is to print asks the web view service,
+// whose command the table decides like any other.
+PolicyAnswer decide_print();
+
 enum class ScriptDialogKind { alert, confirm, prompt, before_unload };
 
 // How a page's script dialog is answered. Nothing is ever shown: alert

@@ -25,9 +25,10 @@ TEST(RequestPoliciesTest, NavigationsGoAheadUnlessALinkIsAskedForInANewWindow) {
   }
 }
 
-TEST(RequestPoliciesTest, NoNewWindowsAndNoDownloads) {
+TEST(RequestPoliciesTest, NoNewWindowsNoDownloadsAndNoPrinting) {
   EXPECT_EQ(decide_new_window(), PolicyAnswer::ignore);
   EXPECT_EQ(decide_download(), PolicyAnswer::ignore);
+  EXPECT_EQ(decide_print(), PolicyAnswer::ignore);
 }
 
 TEST(RequestPoliciesTest, OnlyADisplayableResponseThatIsNoAttachmentIsShownInPlace) {
