@@ -56,6 +56,11 @@ PolicyAnswer decide_download();
 // whose command the table decides like any other.
 PolicyAnswer decide_print();
 
+// Whether pages may show an element in full screen (the Fullscreen API). They
+// may not: a page would fill the screen, which the window service does not
+// let a remote page do. Off is also the engine's own default on macOS.
+PolicyAnswer decide_element_full_screen();
+
 enum class ScriptDialogKind { alert, confirm, prompt, before_unload };
 
 // How a page's script dialog is answered. Nothing is ever shown: alert

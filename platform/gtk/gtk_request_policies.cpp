@@ -276,8 +276,11 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }  // namespace
 
 void install_request_policies(WebKitWebView* view, GtkWebView& webview) {
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
   // Pages can only ask for the camera or microphone if capture exists.
-  webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  // On by default in this engine; off, pages find no Fullscreen API at all.
+  webkit_settings_set_enable_fullscreen(settings, decide_element_full_screen() == PolicyAnswer::use);
   refuse_downloads_once(webkit_web_view_get_context(view));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
