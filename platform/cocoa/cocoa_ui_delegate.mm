@@ -58,6 +58,13 @@ using nuvri::platform::ScriptDialogKind;
   completionHandler(nil);
 }
 
+// --- Printing -----------------------------------------------------------------
+
+// A page's print(), from any frame, reaches a UI delegate only through the
+// engine's private delegate methods, and this delegate implements none of
+// them (decide_print): the engine then returns to the page at once, shows no
+// print panel and prints nothing.
+
 // --- File inputs ------------------------------------------------------------
 
 - (void)webView:(WKWebView*)webView

@@ -18,6 +18,7 @@
 
 #include "platform/common/document_identity.h"
 #include "platform/common/page_evaluation.h"
+#include "platform/common/request_policies.h"
 
 // How a call, a reply and an evaluation are tied to the document they belong
 // to, on an engine with no web-process hook and, before macOS 11, no script
@@ -129,6 +130,11 @@ CocoaWebView::CocoaWebView(EventLoop& loop, WebViewOptions options)
     configuration.defaultWebpagePreferences.allowsContentJavaScript = options_.javascript_enabled;
   } else {
     configuration.preferences.javaScriptEnabled = options_.javascript_enabled;
+  }
+  // Off by default already; set from the shared rule so that the two
+  // backends cannot drift. Before macOS 12.3 the engine keeps it off itself.
+  if (@available(macOS 12.3, *)) {
+    configuration.preferences.elementFullscreenEnabled = decide_element_full_screen() == PolicyAnswer::use;
   }
 
   WKUserContentController* content = [[WKUserContentController alloc] init];

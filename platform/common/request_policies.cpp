@@ -15,6 +15,10 @@ PolicyAnswer decide_new_window() { return PolicyAnswer::ignore; }
 
 PolicyAnswer decide_download() { return PolicyAnswer::ignore; }
 
+PolicyAnswer decide_print() { return PolicyAnswer::ignore; }
+
+PolicyAnswer decide_element_full_screen() { return PolicyAnswer::ignore; }
+
 PolicyAnswer decide_response(const ResponseRequest& response) {
   const bool attachment = response.disposition && equals_ignoring_ascii_case(*response.disposition, "attachment");
   return response.displayable && !attachment ? PolicyAnswer::use : PolicyAnswer::ignore;

@@ -51,6 +51,18 @@ PolicyAnswer decide_response(const ResponseRequest& response);
 // destination, so no file is created.
 PolicyAnswer decide_download();
 
+// A print the engine asks for on a page's behalf (window.print of any frame,
+// however the page got hold of the function): nothing is printed and no
+// print dialog opens. The engine's request carries no caller the access
+// table could judge; a page that is to print asks the web view service,
+// whose command the table decides like any other.
+PolicyAnswer decide_print();
+
+// Whether pages may show an element in full screen (the Fullscreen API). They
+// may not: a page would fill the screen, which the window service does not
+// let a remote page do. Off is also the engine's own default on macOS.
+PolicyAnswer decide_element_full_screen();
+
 enum class ScriptDialogKind { alert, confirm, prompt, before_unload };
 
 // How a page's script dialog is answered. Nothing is ever shown: alert

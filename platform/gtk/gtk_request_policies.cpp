@@ -83,6 +83,15 @@ void refuse_downloads_once(WebKitWebContext* context) {
       g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
 }
 
+// --- Printing -----------------------------------------------------------------
+
+// Answering the request keeps the engine's own handler, which shows the
+// print dialog, from running; the operation is dropped unrun, so nothing
+// prints either, and the page's print() returns as after a cancel.
+gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer) {
+  return decide_print() == PolicyAnswer::ignore ? TRUE : FALSE;
+}
+
 // --- Script dialogs ---------------------------------------------------------
 
 ScriptDialogKind dialog_kind(WebKitScriptDialog* dialog) {
@@ -262,12 +271,16 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }  // namespace
 
 void install_request_policies(WebKitWebView* view, GtkWebView& webview) {
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
   // Pages can only ask for the camera or microphone if capture exists.
-  webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  // On by default in this engine; off, pages find no Fullscreen API at all.
+  webkit_settings_set_enable_fullscreen(settings, decide_element_full_screen() == PolicyAnswer::use);
   refuse_downloads_once(webkit_web_view_get_context(view));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
   // Connected with the web view's object, so that its detach disconnects it.
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &webview);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);

@@ -1,10 +1,13 @@
 # What the web view does with a page's requests, in the real engine: new
 # windows, downloads, navigation, title, content process, script dialogs,
-# file inputs, camera prompts and file drags (real input through the probe).
+# file inputs, camera prompts, file drags, printing and element full screen
+# (real input through the probe).
 nuvri_e2e_test(nuvri_e2e_policies_tests
   policies_support.cpp
   policies_navigation_test.cpp
   policies_dialogs_test.cpp
+  policies_print_test.cpp
+  policies_fullscreen_test.cpp
   policies_drag_test.cpp)
 # Real pointer and keyboard input: another program's windows would take it.
 set_tests_properties(nuvri_e2e_policies_tests PROPERTIES RUN_SERIAL TRUE)

@@ -105,6 +105,7 @@ typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
 
 @interface WKPreferences : NSObject
 @property(nonatomic) BOOL javaScriptEnabled;
+@property(nonatomic, getter=isElementFullscreenEnabled) BOOL elementFullscreenEnabled API_AVAILABLE(macos(12.3));
 @end
 
 API_AVAILABLE(macos(10.15))

@@ -28,9 +28,11 @@ TEST(RequestPoliciesTest, NavigationsGoAheadUnlessALinkIsAskedForInANewWindow) {
   }
 }
 
-TEST(RequestPoliciesTest, NoNewWindowsAndNoDownloads) {
+TEST(RequestPoliciesTest, NoNewWindowsNoDownloadsNoPrintingAndNoElementFullScreen) {
   EXPECT_EQ(decide_new_window(), PolicyAnswer::ignore);
   EXPECT_EQ(decide_download(), PolicyAnswer::ignore);
+  EXPECT_EQ(decide_print(), PolicyAnswer::ignore);
+  EXPECT_EQ(decide_element_full_screen(), PolicyAnswer::ignore);
 }
 
 TEST(RequestPoliciesTest, OnlyADisplayableResponseThatIsNoAttachmentIsShownInPlace) {
