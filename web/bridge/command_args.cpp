@@ -19,12 +19,14 @@ struct Decimal {
 };
 
 // The decimal that printf writes with "%.*e": every digit it gives, so
-// that a neighbour can be tried.
+// that a neighbour can be tried. Its decimal point is the C locale's, which
+// the toolkit may have set to the user's: whatever stands between the
+// digits is skipped.
 Decimal read_scientific(const std::string& text) {
   Decimal decimal{.negative = text.starts_with('-')};
   std::size_t at = decimal.negative ? 1 : 0;
   for (; at < text.size() && text[at] != 'e'; ++at) {
-    if (text[at] != '.') decimal.digits += text[at];
+    if (text[at] >= '0' && text[at] <= '9') decimal.digits += text[at];
   }
   const char* first = text.data() + at + 1;
   if (first < text.data() + text.size() && *first == '+') ++first;
@@ -32,9 +34,11 @@ Decimal read_scientific(const std::string& text) {
   return decimal;
 }
 
+// Written as whole digits and an exponent, with no decimal point, so that
+// strtod reads it the same in every locale.
 bool reads_back(const Decimal& decimal, double number) {
   std::string text = decimal.negative ? "-" : "";
-  text += decimal.digits.substr(0, 1) + "." + decimal.digits.substr(1) + "e" + std::to_string(decimal.exponent);
+  text += decimal.digits + "e" + std::to_string(decimal.exponent - static_cast<int>(decimal.digits.size()) + 1);
   return std::strtod(text.c_str(), nullptr) == number;
 }
 
