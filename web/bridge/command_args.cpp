@@ -23,7 +23,8 @@ struct Decimal {
 // the toolkit may have set to the user's: whatever stands between the
 // digits is skipped.
 Decimal read_scientific(const std::string& text) {
-  Decimal decimal{.negative = text.starts_with('-')};
+  Decimal decimal;
+  decimal.negative = text.starts_with('-');
   std::size_t at = decimal.negative ? 1 : 0;
   for (; at < text.size() && text[at] != 'e'; ++at) {
     if (text[at] >= '0' && text[at] <= '9') decimal.digits += text[at];
