@@ -23,7 +23,7 @@ TaskPool::~TaskPool() {
   pool_->join();
 }
 
-void TaskPool::post(std::move_only_function<void()> task) {
+void TaskPool::post(MoveOnlyTask task) {
   asio::post(*pool_, [task = std::move(task)]() mutable {
     try {
       task();

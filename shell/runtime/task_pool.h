@@ -3,8 +3,9 @@
 // service commands that block (launching programs, talking to the file
 // manager) and must not hold up the main loop.
 #include <cstddef>
-#include <functional>
 #include <memory>
+
+#include "shell/runtime/move_only_task.h"
 
 namespace asio {
 class thread_pool;
@@ -24,7 +25,7 @@ class TaskPool {
 
   // Runs the task on a worker thread, soon. An exception the task lets out
   // ends that task only.
-  void post(std::move_only_function<void()> task);
+  void post(MoveOnlyTask task);
 
  private:
   std::unique_ptr<asio::thread_pool> pool_;

@@ -13,6 +13,9 @@ template <typename... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+// Apple's clang does not deduce an aggregate's template arguments by itself.
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::optional<platform::LogicalSize> size_if(const std::optional<double>& width, const std::optional<double>& height) {
   if (!width && !height) return std::nullopt;

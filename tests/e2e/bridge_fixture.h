@@ -44,7 +44,10 @@ class StderrCapture {
   StderrCapture() {
     std::fflush(stderr);
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    // macOS has no pipe2. A program started in between may inherit the ends;
+    // one started later inherits the write end anyway, as its standard error.
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    for (const int end : fds) fcntl(end, F_SETFD, FD_CLOEXEC);
     read_end_ = fds[0];
     saved_ = dup(STDERR_FILENO);
     dup2(fds[1], STDERR_FILENO);

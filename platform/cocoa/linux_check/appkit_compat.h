@@ -11,6 +11,9 @@
 #error "linux_check/ is for the Linux syntax check only; a macOS build uses the SDK's own headers"
 #endif
 
+// Apple's availability macros, for the declarations below and WebKit's.
+#include "os/availability.h"
+
 #ifdef __OBJC__
 
 // GNUstep's delegate protocols come in under other names, so that the names
@@ -102,7 +105,8 @@ static const NSBitmapFormat NSBitmapFormatAlphaNonpremultiplied = NSAlphaNonprem
 extern "C" NSString* const NSAboutPanelOptionApplicationName;
 extern "C" NSString* const NSAboutPanelOptionApplicationVersion;
 
-@interface NSWorkspaceOpenConfiguration : NSObject <NSCopying>  // macOS 10.15
+API_AVAILABLE(macos(10.15))
+@interface NSWorkspaceOpenConfiguration : NSObject <NSCopying>
 + (instancetype)configuration;
 @end
 
@@ -114,10 +118,11 @@ extern "C" NSString* const NSAboutPanelOptionApplicationVersion;
                           options:(NSWorkspaceLaunchOptions)options
                     configuration:(NSDictionary<NSString*, id>*)configuration
                             error:(NSError**)error;
-- (void)openURLs:(NSArray<NSURL*>*)urls                                         // 10.15
+- (void)openURLs:(NSArray<NSURL*>*)urls
     withApplicationAtURL:(NSURL*)applicationURL
            configuration:(NSWorkspaceOpenConfiguration*)configuration
-       completionHandler:(void (^)(NSRunningApplication* app, NSError* error))completionHandler;
+       completionHandler:(void (^)(NSRunningApplication* app, NSError* error))completionHandler
+    API_AVAILABLE(macos(10.15));
 @end
 
 // Standard editing actions GNUstep declares nowhere.
@@ -126,7 +131,7 @@ extern "C" NSString* const NSAboutPanelOptionApplicationVersion;
 @end
 
 @interface NSScreen (NuvriAppleOnly)
-@property(readonly, copy) NSString* localizedName;  // macOS 10.15
+@property(readonly, copy) NSString* localizedName API_AVAILABLE(macos(10.15));
 @end
 
 typedef NS_ENUM(NSInteger, NSWindowTabbingMode) {
@@ -137,7 +142,7 @@ typedef NS_ENUM(NSInteger, NSWindowTabbingMode) {
 
 @interface NSWindow (NuvriAppleOnly)
 @property NSWindowTabbingMode tabbingMode;                       // macOS 10.12
-@property(readonly, strong) NSAppearance* effectiveAppearance;   // macOS 10.14
+@property(readonly, strong) NSAppearance* effectiveAppearance API_AVAILABLE(macos(10.14));
 - (void)toggleFullScreen:(id)sender;                             // macOS 10.7
 @end
 

@@ -38,7 +38,7 @@ TEST(AuthorityThreads, ConcurrentChecksAndScopeLookupsAgreeAndConvertOnce) {
   constexpr int kThreads = 8;
   constexpr int kRounds = 300;
   {
-    std::vector<std::jthread> threads;
+    std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
         const bool in_main = t % 2 == 0;
@@ -65,6 +65,7 @@ TEST(AuthorityThreads, ConcurrentChecksAndScopeLookupsAgreeAndConvertOnce) {
         }
       });
     }
+    for (auto& thread : threads) thread.join();
   }
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_FALSE(overlapped.load()) << "two checks read a window label at the same time";

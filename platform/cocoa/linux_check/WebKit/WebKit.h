@@ -6,8 +6,8 @@
 // -Werror=protocol a misspelt one fails the check instead of compiling into
 // a method the engine never calls.
 //
-// What it cannot show: drift from the real signatures, nullability and
-// availability; only a build against the real SDK does.
+// What it cannot show: drift from the real signatures and nullability, or an
+// availability written wrong here; only a build against the real SDK does.
 #pragma once
 #if defined(__APPLE__)
 #error "Linux-only check header: on Apple platforms the real WebKit framework is used"
@@ -16,9 +16,9 @@
 #import <AppKit/AppKit.h>
 #import <Foundation/Foundation.h>
 
-#ifndef API_AVAILABLE
-#define API_AVAILABLE(...)
-#endif
+// The availability of each declaration as WebKit's headers give it, so that
+// the check's macOS 10.15 target refuses one used outside @available.
+#import <os/availability.h>
 
 @class WKWebView;
 @class WKFrameInfo;

@@ -14,9 +14,9 @@ namespace {
 TEST(BridgeReplyFunction, AnswersOnceEvenWhenCalledFromManyThreads) {
   std::atomic<int> deliveries{0};
   Reply reply([&](BridgeReply) { ++deliveries; });
-  std::vector<std::jthread> threads;
+  std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) threads.emplace_back([&reply, i] { reply(BridgeReply::ok(i)); });
-  threads.clear();
+  for (auto& thread : threads) thread.join();
   EXPECT_EQ(deliveries.load(), 1);
   EXPECT_TRUE(reply.answered());
   reply(BridgeReply::error("late"));

@@ -41,6 +41,22 @@ TEST(CommandArgs, NamesEveryKindOfMismatchedValue) {
       {"1.5e-7", "floating point `1.5e-7`"},
       {"-2.5e-300", "floating point `-2.5e-300`"},
       {"1e21", "floating point `1e21`"},
+      // The shorter of the plain and the exponent form, plain on a tie; a
+      // whole number in plain form is written exactly.
+      {"100000.0", "floating point `1e5`"},
+      {"123456.0", "floating point `123456.0`"},
+      {"0.001", "floating point `0.001`"},
+      {"0.0001", "floating point `1e-4`"},
+      {"-0.0", "floating point `-0.0`"},
+      {"123456789012345680000.0", "floating point `123456789012345683968.0`"},
+      {"5e-324", "floating point `5e-324`"},
+      {"1.7976931348623157e308", "floating point `1.7976931348623157e308`"},
+      // The fewest digits and the nearest of them: 2^132, just above which
+      // the nearest 16 digits do not read back, and values whose shortest
+      // form some digit generators miss.
+      {"5.444517870735016e39", "floating point `5.444517870735016e39`"},
+      {"-3.556169393814842e-26", "floating point `-3.556169393814842e-26`"},
+      {"77734751.57149825", "floating point `77734751.57149825`"},
       {"[]", "sequence"},
       {"[\"a\"]", "sequence"},
       {"{}", "map"},

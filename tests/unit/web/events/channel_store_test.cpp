@@ -23,12 +23,13 @@ TEST(ChannelStore, IdsStayUniqueAcrossThreads) {
   constexpr int kPerThread = 500;
   std::vector<std::vector<std::uint32_t>> ids(kThreads);
   {
-    std::vector<std::jthread> threads;
+    std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
         for (int i = 0; i < kPerThread; ++i) ids[static_cast<std::size_t>(t)].push_back(store.push("main", {"[]"}));
       });
     }
+    for (auto& thread : threads) thread.join();
   }
   std::set<std::uint32_t> all;
   for (const auto& list : ids) all.insert(list.begin(), list.end());
