@@ -419,6 +419,10 @@ void set_application_name(std::string_view name) {
   [NSProcessInfo processInfo].processName = cocoa::ns_string(std::string(name));
 }
 
+// The bundle's identifier ties the running application to its Dock entry
+// and icon; there is no desktop entry to name.
+void set_desktop_entry(const DesktopEntryNames&) {}
+
 void activate_application() {
   [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
   // Even when another application is active: the call that says so. macOS 14
