@@ -23,16 +23,24 @@ std::string sway_message(const std::string& arguments) {
   return pclose(pipe) == 0 ? out : std::string();
 }
 
-// Views (toplevels) sit at any depth of the tree, tiled or floating.
-const json* find_view(const json& node, pid_t pid) {
-  if (node.contains("app_id") && node.value("pid", 0) == pid) return &node;
+// Views (toplevels) sit at any depth of the tree, tiled or floating. A view
+// is in the tree from its first commit; it is mapped, and its app_id final,
+// once it has a size.
+void collect_views(const json& node, pid_t pid, std::vector<Toplevel>& found) {
+  if (node.contains("app_id") && node.value("pid", 0) == pid && node.contains("geometry") &&
+      node["geometry"].value("width", 0) > 0) {
+    found.push_back(Toplevel{
+        .pid = pid,
+        .app_id = node["app_id"].is_string() ? node["app_id"].get<std::string>() : "",
+        .title = node["name"].is_string() ? node["name"].get<std::string>() : "",
+        .width = node["geometry"].value("width", 0),
+        .height = node["geometry"].value("height", 0),
+    });
+  }
   for (const char* children : {"nodes", "floating_nodes"}) {
     if (!node.contains(children)) continue;
-    for (const json& child : node[children]) {
-      if (const json* found = find_view(child, pid)) return found;
-    }
+    for (const json& child : node[children]) collect_views(child, pid, found);
   }
-  return nullptr;
 }
 
 }  // namespace
@@ -41,25 +49,22 @@ bool CompositorProbe::connected() const {
   return std::getenv("SWAYSOCK") != nullptr && !sway_message("-t get_version").empty();
 }
 
-std::optional<Toplevel> CompositorProbe::toplevel_of(pid_t pid) const {
+std::vector<Toplevel> CompositorProbe::toplevels_of(pid_t pid) const {
+  std::vector<Toplevel> found;
   const json tree = json::parse(sway_message("-t get_tree"), nullptr, false);
-  if (tree.is_discarded()) return std::nullopt;
-  const json* view = find_view(tree, pid);
-  // A view is in the tree from its first commit; it is mapped, and its
-  // app_id final, once it has a size.
-  if (!view || !view->contains("geometry") || view->at("geometry").value("width", 0) == 0) return std::nullopt;
-  return Toplevel{
-      .pid = pid,
-      .app_id = (*view)["app_id"].is_string() ? (*view)["app_id"].get<std::string>() : "",
-      .title = (*view)["name"].is_string() ? (*view)["name"].get<std::string>() : "",
-      .width = view->at("geometry").value("width", 0),
-      .height = view->at("geometry").value("height", 0),
-  };
+  if (!tree.is_discarded()) collect_views(tree, pid, found);
+  return found;
 }
 
 std::optional<Toplevel> CompositorProbe::wait_for_toplevel_of(pid_t pid, std::chrono::milliseconds timeout) const {
   std::optional<Toplevel> found;
-  eventually([&] { return (found = toplevel_of(pid)).has_value(); }, timeout);
+  eventually(
+      [&] {
+        const auto shown = toplevels_of(pid);
+        if (!shown.empty()) found = shown.front();
+        return found.has_value();
+      },
+      timeout);
   return found;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nuvri::testing {
 
@@ -23,14 +24,13 @@ class CompositorProbe {
  public:
   // Whether there is a compositor to ask.
   bool connected() const;
-  // The mapped toplevel of that process, once it has one.
+  // The mapped toplevels of that process now, in the compositor's order.
+  std::vector<Toplevel> toplevels_of(pid_t pid) const;
+  // The first mapped toplevel of that process, once it has one.
   std::optional<Toplevel> wait_for_toplevel_of(pid_t pid, std::chrono::milliseconds timeout) const;
   // Asks the process's toplevels to close, as a window's close button does
   // (xdg_toplevel.close); false when the compositor refuses the command.
   bool request_close(pid_t pid) const;
-
- private:
-  std::optional<Toplevel> toplevel_of(pid_t pid) const;
 };
 
 }  // namespace nuvri::testing
