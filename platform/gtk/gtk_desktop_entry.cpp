@@ -19,10 +19,16 @@ std::optional<DesktopEntryNames>& named_entry() {
 }
 
 #ifdef GDK_WINDOWING_WAYLAND
-// Runs after the class handler of "map", which has created the toplevel's
-// surface with the toolkit's own app_id (the program's file name), and
-// before its first frame is committed: the compositor maps the window with
-// the entry's id already in place.
+// The toolkit gives a toplevel the id of a registered application as its
+// app_id, else the program's name. The program registers none (that would
+// claim a bus name and make it a single instance), and its program name
+// stays the executable's because the engine names the website data
+// directories after it; so the id goes on each toplevel's surface instead.
+//
+// Emission hooks of a run-first signal run after its class handler: here
+// the toplevel's surface exists (made by the handler of "map", with the
+// toolkit's app_id) and its first frame is not yet committed, so the
+// compositor maps the window with the entry's id already in place.
 gboolean on_map_emitted(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
   if (count == 0) return TRUE;
   GObject* instance = static_cast<GObject*>(g_value_get_object(&values[0]));
