@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/desktop_entry.h"
 #include "web/menu/menu_model.h"
 
 namespace nuvri::platform {
@@ -39,6 +40,11 @@ std::string application_name();
 // Gives the running application its display name where the desktop takes
 // it from the program rather than from a bundle; the first name given stays.
 void set_application_name(std::string_view name);
+// Names the installed desktop entry the program's windows belong to, where
+// the desktop matches windows to entries by names the program gives them
+// (platform/common/desktop_entry.h). Given before the desktop connects; the
+// first names given stay.
+void set_desktop_entry(const DesktopEntryNames& names);
 
 // Makes the application the active one at launch, before its first window.
 void activate_application();

@@ -42,8 +42,10 @@ struct ApplicationSettings {
   // Whether private AppKit and WebKit interfaces may be used: read by the
   // macOS backend, which uses none.
   bool macPrivateApi = false;
-  // Nothing reads it (the GTK backend sets no application id); it stays with
-  // the record's defined shape, which the settings tests hold to.
+  // Nothing reads it (the GTK backend registers no application id with the
+  // session bus; its windows name the desktop entry all the same,
+  // platform/common/desktop_entry.h); it stays with the record's defined
+  // shape, which the settings tests hold to.
   bool linuxApplicationId = false;
   friend bool operator==(const ApplicationSettings&, const ApplicationSettings&) = default;
 };

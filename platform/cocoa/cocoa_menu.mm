@@ -418,6 +418,10 @@ void set_application_name(std::string_view name) {
   [NSProcessInfo processInfo].processName = cocoa::ns_string(std::string(name));
 }
 
+// The bundle's identifier ties the running application to its Dock entry
+// and icon; there is no desktop entry to name.
+void set_desktop_entry(const DesktopEntryNames&) {}
+
 void activate_application() {
   [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
   // Each system's own call. From macOS 14 activation is cooperative: the

@@ -10,6 +10,7 @@ namespace fake {
 void FakeSystem::reset() {
   platform_name = "linux";
   application_name.clear();
+  desktop_entry.reset();
   activated = false;
   application_menu.reset();
   application_menu_handler = nullptr;
@@ -101,6 +102,10 @@ std::string application_name() { return fake::fake_system().application_name; }
 void set_application_name(std::string_view name) {
   // As on a desktop that takes the name once per process.
   if (fake::fake_system().application_name.empty()) fake::fake_system().application_name = name;
+}
+
+void set_desktop_entry(const DesktopEntryNames& names) {
+  if (!fake::fake_system().desktop_entry) fake::fake_system().desktop_entry = names;
 }
 
 void activate_application() { fake::fake_system().activated = true; }

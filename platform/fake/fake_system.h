@@ -34,6 +34,7 @@ class FakeSystem {
 
   std::string platform_name = "linux";
   std::string application_name;
+  std::optional<DesktopEntryNames> desktop_entry;
   bool activated = false;
   std::optional<MenuDescription> application_menu;
   MenuActivationHandler application_menu_handler;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/gtk/gtk_desktop_entry.h"
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_web_context.h"
 #include "platform/gtk/gtk_web_process_module.h"
@@ -17,11 +18,6 @@ namespace nuvri::platform {
 std::string_view platform_name() { return "linux"; }
 
 namespace gtk {
-
-std::string& program_class() {
-  static std::string name;
-  return name;
-}
 
 Monitor describe_monitor(GdkMonitor* monitor) {
   GdkRectangle geometry;
@@ -104,6 +100,7 @@ std::expected<std::unique_ptr<Desktop>, std::string> create_desktop() {
   int count = gtk::program_class().empty() ? 1 : 2;
   char** argv = arguments.data();
   if (!gtk_init_check(&count, &argv)) return std::unexpected(std::string("cannot open the display"));
+  gtk::name_toplevels_after_desktop_entry();
   // Without the extension no posted message could name its document.
   auto extension = gtk::web_process_module_dir();
   if (!extension) return std::unexpected(std::move(extension.error()));

@@ -9,8 +9,4 @@ namespace nuvri::platform::gtk {
 // geometry; pages get device pixels).
 Monitor describe_monitor(GdkMonitor* monitor);
 
-// The class the program's windows carry (WM_CLASS), once the application is
-// named; empty until then.
-std::string& program_class();
-
 }  // namespace nuvri::platform::gtk

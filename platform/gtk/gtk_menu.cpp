@@ -582,13 +582,6 @@ void set_application_name(std::string_view name) {
   named = true;
   const std::string text(name);
   g_set_application_name(text.c_str());
-  // The class of every window the program shows (WM_CLASS), set on purpose
-  // rather than left to the toolkit's guess from the executable's name: the
-  // installed desktop entry names it (StartupWMClass) so that a launcher and
-  // the running window are one in the task bar. Named before the desktop
-  // connects, it goes in as the toolkit connects (create_desktop).
-  gtk::program_class() = text;
-  gdk_set_program_class(text.c_str());
 }
 
 void activate_application() {

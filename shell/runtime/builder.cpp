@@ -31,11 +31,13 @@ ShellBuilder& ShellBuilder::set_command_handler(ApplicationCommands handler) {
 
 std::expected<std::unique_ptr<ShellApp>, std::string> ShellBuilder::build(AppContext context,
                                                                           const DesktopFactory& desktop) && {
-  // What a bundle's name is elsewhere: the name the desktop then reports. It
-  // is given before the desktop connects, because a toolkit may stamp it on
-  // what it makes as it connects (GTK's client leader window carries the
-  // program's class from then on).
+  // What a bundle says elsewhere: the name the desktop then reports, and the
+  // desktop entry the windows belong to. Both are given before the desktop
+  // connects, because a toolkit may stamp them on what it makes as it
+  // connects (GTK's client leader window carries the program's class from
+  // then on).
   platform::set_application_name(context.package.name);
+  platform::set_desktop_entry(platform::desktop_entry_names(context.settings));
   auto connected = desktop();
   if (!connected) return std::unexpected("cannot create the event loop: " + connected.error());
   auto state = std::make_unique<ShellState>(std::move(context), std::move(*connected), std::move(invoke_key_),
