@@ -80,9 +80,11 @@ if(APPLE)
   set(signed_stamp ${CMAKE_CURRENT_BINARY_DIR}/macos/bundle-signed.stamp)
   add_custom_command(
     OUTPUT ${signed_stamp}
+    # The property list claims no system older than the copied libraries.
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/claim_minimum_systems.py "${NUVRI_APP_BUNDLE}"
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/sign_bundle.sh "${NUVRI_APP_BUNDLE}" -
     COMMAND ${CMAKE_COMMAND} -E touch ${signed_stamp}
-    DEPENDS ${bundle_files} ${CMAKE_CURRENT_LIST_DIR}/sign_bundle.sh
+    DEPENDS ${bundle_files} ${CMAKE_CURRENT_LIST_DIR}/sign_bundle.sh ${CMAKE_CURRENT_LIST_DIR}/claim_minimum_systems.py
     COMMENT "Signing ${NUVRI_PRODUCT_NAME}.app (ad hoc)"
     VERBATIM)
   list(APPEND bundle_outputs ${signed_stamp})

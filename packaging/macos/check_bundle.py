@@ -37,7 +37,7 @@ def fail(message):
     sys.exit(1)
 
 
-def check_linkage(bundle, executable, required_architectures, claimed_system):
+def check_linkage(bundle, executable, required_architectures, info):
     try:
         problems = linkage.foreign_names(bundle, executable)
         executable_architectures = linkage.architectures(executable)
@@ -50,23 +50,18 @@ def check_linkage(bundle, executable, required_architectures, claimed_system):
             if lacking:
                 problems.append(f"{os.path.relpath(image, bundle)} lacks the executable's "
                                 f"architectures {sorted(lacking)}")
-        # What each file was built for, and a note where that is later than
-        # the system the bundle claims: the loader does not refuse such a
-        # file, but it may call what the older system lacks.
-        for image in linkage.bundle_images(bundle / "Contents", executable):
+        # What each file was built for, and where that is later than the
+        # system the bundle claims for its architecture: the loader does not
+        # refuse such a file, but it may call what the older system lacks.
+        for image, systems in linkage.images_by_system(bundle / "Contents", executable):
             shown = os.path.relpath(image, bundle)
-            archs = sorted(linkage.architectures(image))
-            systems = linkage.minimum_systems(image)
-            if None in systems and len(archs) == 1:
-                systems = {archs[0]: systems[None]}
             print(f"check_bundle: {shown}: " + ", ".join(
-                f"{arch} built for macOS {systems.get(arch, '(not recorded)')}" for arch in archs))
-            for arch, system in sorted(systems.items(), key=lambda item: str(item[0])):
-                # No Mac with Apple silicon runs a system before 11.
-                floor = max(str(claimed_system or "0"), "11.0" if arch == "arm64" else "0", key=linkage.version_key)
-                if linkage.version_key(system) > linkage.version_key(floor):
-                    print(f"check_bundle: note: {shown} ({arch}) is built for macOS {system}, "
-                          f"later than LSMinimumSystemVersion {claimed_system}")
+                f"{arch} built for macOS {system or '(not recorded)'}" for arch, system in systems.items()))
+            for arch, system in systems.items():
+                claimed = linkage.claimed_system(info, arch)
+                if system and linkage.version_key(system) > linkage.version_key(claimed):
+                    problems.append(f"{shown} ({arch}) is built for macOS {system}, later than the "
+                                    f"macOS {claimed} the bundle claims for {arch}")
     except linkage.LinkageError as error:
         fail(str(error))
     if problems:
@@ -112,7 +107,7 @@ def main():
             fail(f"{icon} has no {side} x {side} picture (one of {sorted(kinds)}); it has {sorted(elements)}")
 
     if sys.platform == "darwin" or shutil.which("otool"):
-        check_linkage(bundle, executable, required_architectures, info.get("LSMinimumSystemVersion"))
+        check_linkage(bundle, executable, required_architectures, info)
     elif required_architectures:
         fail("--architectures needs otool and lipo, which are macOS's")
 

@@ -101,6 +101,47 @@ def version_key(text):
     return tuple(int(part) if part.isdigit() else 0 for part in text.split("."))
 
 
+# No Mac with Apple silicon runs a system before 11.
+ARCHITECTURE_FLOORS = {"arm64": "11.0"}
+
+
+def latest(*versions):
+    return max((version for version in versions if version), key=version_key, default="0")
+
+
+def images_by_system(contents, executable):
+    """Each file the loader may open from the bundle with the system it was
+    built for, by architecture: [(path, {arch: version})]."""
+    found = []
+    for image in bundle_images(contents, executable):
+        archs = sorted(architectures(image))
+        systems = minimum_systems(image)
+        if None in systems and len(archs) == 1:
+            systems = {archs[0]: systems[None]}
+        found.append((image, {arch: systems.get(arch) for arch in archs}))
+    return found
+
+
+def claimed_system(info, arch):
+    """The oldest macOS the property list lets the bundle start on, for one
+    architecture: LSMinimumSystemVersionByArchitecture's entry, else
+    LSMinimumSystemVersion, and never before what that architecture runs."""
+    by_architecture = info.get("LSMinimumSystemVersionByArchitecture") or {}
+    return latest(by_architecture.get(arch) or info.get("LSMinimumSystemVersion"), ARCHITECTURE_FLOORS.get(arch))
+
+
+def required_systems(contents, executable, info):
+    """The oldest macOS each of the executable's architectures can start on
+    with what the bundle holds: the later of what the property list claims
+    and what every file of that architecture was built for."""
+    required = {arch: claimed_system(info, arch) for arch in architectures(executable)}
+    for _, systems in images_by_system(contents, executable):
+        for arch, system in systems.items():
+            if arch in required:
+                required[arch] = latest(required[arch], system)
+    return required
+
+
 def architectures(path):
     return set(tool("lipo", "-archs", str(path)).split())
 

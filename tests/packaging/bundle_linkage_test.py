@@ -11,6 +11,7 @@ one that check_bundle.py accepts.
 import json
 import os
 import pathlib
+import plistlib
 import shutil
 import subprocess
 import sys
@@ -213,22 +214,39 @@ class CheckBundle(unittest.TestCase):
                 self.assertEqual(status, 1, errors)
                 self.assertIn(message, errors)
 
-    def test_notes_a_file_built_for_a_later_system_than_the_bundle_claims(self):
+    def test_refuses_a_file_built_for_a_later_system_than_the_bundle_claims(self):
         files = changed("Frameworks/liburiparser.1.dylib", minos="14.0")
-        files[f"MacOS/{PROGRAM}"]["minos"] = "11.0"  # what arm64 needs anyway
+        files[f"MacOS/{PROGRAM}"]["minos"] = "11.0"
+        status, errors = self.run_check(files)
+        self.assertEqual(status, 1, errors)
+        # The arm64 half of the executable is built for the first system
+        # Apple silicon runs, which is no later than the claim for arm64.
+        self.assertNotIn(f"MacOS/{PROGRAM} (arm64)", errors)
+        for culprit in (f"Contents/MacOS/{PROGRAM} (x86_64) is built for macOS 11.0, later than the macOS 10.15",
+                        "Contents/Frameworks/liburiparser.1.dylib (arm64) is built for macOS 14.0, later than "
+                        "the macOS 11.0 the bundle claims for arm64",
+                        "Contents/Frameworks/liburiparser.1.dylib (x86_64) is built for macOS 14.0, later than "
+                        "the macOS 10.15 the bundle claims for x86_64"):
+            self.assertIn(culprit, errors)
+
+    def test_the_claim_is_raised_to_what_the_bundle_holds(self):
+        with tempfile.TemporaryDirectory() as folder:
+            workspace = Workspace(folder, self_contained())
+            plist = workspace.bundle / "Contents" / "Info.plist"
+            before = plist.read_bytes()
+            self.assertEqual(workspace.run("claim_minimum_systems.py", str(workspace.bundle)), (0, ""))
+            self.assertEqual(plist.read_bytes(), before, "a bundle that fits its claim is left alone")
+
+        files = changed("Frameworks/libbrotlicommon.1.dylib", minos="14.0")
+        files["Frameworks/liburiparser.1.dylib"]["minos"] = "12.0"
         with tempfile.TemporaryDirectory() as folder:
             workspace = Workspace(folder, files)
-            self.assertEqual(workspace.run("check_bundle.py", str(workspace.bundle)), (0, ""))
-            notes = [line for line in workspace.output.splitlines() if "note:" in line]
-            # The arm64 half of the executable is built for the first system
-            # Apple silicon runs; the x86_64 half should be built for 10.15.
-            self.assertEqual(notes, [
-                f"check_bundle: note: Contents/MacOS/{PROGRAM} (x86_64) is built for macOS 11.0, "
-                "later than LSMinimumSystemVersion 10.15",
-                "check_bundle: note: Contents/Frameworks/liburiparser.1.dylib (arm64) is built for macOS 14.0, "
-                "later than LSMinimumSystemVersion 10.15",
-                "check_bundle: note: Contents/Frameworks/liburiparser.1.dylib (x86_64) is built for macOS 14.0, "
-                "later than LSMinimumSystemVersion 10.15"], workspace.output)
+            self.assertEqual(workspace.run("claim_minimum_systems.py", str(workspace.bundle)), (0, ""))
+            with open(workspace.bundle / "Contents" / "Info.plist", "rb") as file:
+                info = plistlib.load(file)
+            self.assertEqual(info["LSMinimumSystemVersionByArchitecture"], {"arm64": "14.0", "x86_64": "14.0"})
+            self.assertEqual(info["LSMinimumSystemVersion"], "14.0")
+            self.assertEqual(workspace.run("check_bundle.py", str(workspace.bundle))[0], 0)
 
     def test_refuses_a_relative_name_that_climbs_out_of_the_bundle(self):
         files = renamed(f"MacOS/{PROGRAM}", "@rpath/libbrotlidec.1.dylib", "@executable_path/../../../libbrotlidec.dylib")

@@ -178,6 +178,25 @@ class MergeUniversal(unittest.TestCase):
             self.assertEqual((output / "Contents" / "Info.plist").read_bytes(),
                              (arm / "Contents" / "Info.plist").read_bytes())
 
+    def test_claims_for_each_architecture_what_its_build_claims(self):
+        with tempfile.TemporaryDirectory() as folder:
+            workspace = Workspace(folder)
+            arm = workspace.bundle("arm64", LSMinimumSystemVersion="14.0",
+                                   LSMinimumSystemVersionByArchitecture={"arm64": "14.0"})
+            intel = workspace.bundle("x86_64", arch="x86_64")
+            output = workspace.root / "universal" / BUILT_BUNDLE.name
+            status, _, errors = workspace.run("merge_universal.sh", arm, intel, output)
+            self.assertEqual(status, 0, errors)
+            with open(output / "Contents" / "Info.plist", "rb") as file:
+                merged = plistlib.load(file)
+            with open(intel / "Contents" / "Info.plist", "rb") as file:
+                plain = plistlib.load(file)
+            self.assertEqual(merged["LSMinimumSystemVersionByArchitecture"], {"arm64": "14.0"})
+            self.assertEqual(merged["LSMinimumSystemVersion"], "14.0")
+            del merged["LSMinimumSystemVersionByArchitecture"], merged["LSMinimumSystemVersion"]
+            del plain["LSMinimumSystemVersion"]
+            self.assertEqual(merged, plain)
+
     def test_refuses_builds_that_do_not_match(self):
         cases = [
             ({"frameworks": LIBRARIES[:1]}, "hold different files"),
