@@ -1,6 +1,6 @@
 #pragma once
 // Menus and the application as the desktop sees it. Menus go in as plain
-// descriptions (web/menu/menu_model.h); the backend carries out the standard
+// descriptions (web/menu/menu_values.h); the backend carries out the standard
 // items' system actions itself and reports every other activation.
 //
 // Threads: main thread only.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "web/menu/menu_model.h"
+#include "web/menu/menu_values.h"
 
 namespace nuvri::platform {
 

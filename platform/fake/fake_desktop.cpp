@@ -1,6 +1,7 @@
 #include "platform/fake/fake_desktop.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvri::platform::fake {
 

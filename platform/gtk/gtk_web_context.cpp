@@ -20,8 +20,7 @@ namespace {
 // make one desktop after another (tests do), and a scheme is registered with
 // the engine only once.
 struct Route {
-  std::string label;
-  SchemeHandler handler;
+  RoutedSchemeHandler handler;
   EventLoop* loop = nullptr;
 };
 
@@ -143,8 +142,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   };
   auto pending =
       std::make_shared<HeldRequest>(*route->loop, RequestHandle::retain(request), &finish_held_request);
-  route->handler(route->label, std::move(plain),
-                 [pending](HttpResponse response) { pending->answer(std::move(response)); });
+  route->handler(std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
 
 }  // namespace
@@ -166,7 +164,7 @@ void load_web_process_extension(const std::filesystem::path& dir) {
   webkit_web_context_set_web_extensions_directory(shared_web_context(), dir.c_str());
 }
 
-void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const SchemeRegistration& registration) {
+void route_scheme(EventLoop& loop, WebKitWebView* view, const RoutedScheme& registration) {
   auto& table = scheme_table();
   auto [routes, inserted] = table.try_emplace(registration.scheme);
   if (inserted) {
@@ -179,7 +177,7 @@ void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const
     webkit_security_manager_register_uri_scheme_as_secure(security, routes->first.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, routes->first.c_str());
   }
-  routes->second[view] = Route{std::move(label), registration.handler, &loop};
+  routes->second[view] = Route{registration.handler, &loop};
 }
 
 void forget_scheme_routes(WebKitWebView* view) {
