@@ -274,12 +274,9 @@ CocoaWindow* window_of(NSWindow* native) {
   return nullptr;
 }
 
-// The window an item of the application's menu acts for: the key window,
-// else the first one open.
-CocoaWindow* acting_window() {
-  if (CocoaWindow* key = window_of(NSApp.keyWindow)) return key;
-  const auto& windows = menu_windows().windows();
-  return windows.empty() ? nullptr : windows.front();
+// The window an item acts for (MenuWindows::acting_window).
+std::optional<CocoaWindow*> acting_window(const CocoaWindow* owner) {
+  return menu_windows().acting_window(owner, window_of(NSApp.keyWindow));
 }
 
 void show_about_panel(const AboutOptions& about) {
@@ -496,10 +493,9 @@ void close_about_panel() {
     item.state = item.state == NSControlStateValueOn ? NSControlStateValueOff : NSControlStateValueOn;
   }
   if (!bound.on_activate || !*bound.on_activate) return;
-  cocoa::CocoaWindow* window = cocoa::menu_windows().contains(bound.window) ? bound.window : nullptr;
-  if (bound.window == nullptr) window = cocoa::acting_window();
-  // A window's own menu whose window has gone reports nothing.
-  if (bound.window != nullptr && window == nullptr) return;
+  const std::optional<cocoa::CocoaWindow*> acting = cocoa::acting_window(bound.window);
+  if (!acting) return;
+  cocoa::CocoaWindow* window = *acting;
   (*bound.on_activate)({.window_label = window != nullptr ? window->label() : std::string(),
                         .token = bound.token,
                         .checked = item.state == NSControlStateValueOn});

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/common/control_key_menus.h"
 #include "platform/common/menu_filter.h"
 #include "platform/common/menu_windows.h"
 #include "platform/glib/gobject_ptr.h"
@@ -72,24 +73,19 @@ struct Shortcut {
   GdkModifierType modifiers{};
 };
 
-// Command is the primary modifier, Control here; when a shortcut has both,
-// as Control+Command+F does, the macOS Control key becomes Super so the two
-// stay apart.
-Shortcut shortcut_of(const Accelerator& accelerator) {
+Shortcut gdk_shortcut(const ControlKeyShortcut& shortcut) {
   unsigned modifiers = 0;
-  if (accelerator.command) modifiers |= GDK_CONTROL_MASK;
-  if (accelerator.control) modifiers |= accelerator.command ? GDK_SUPER_MASK : GDK_CONTROL_MASK;
-  if (accelerator.option) modifiers |= GDK_MOD1_MASK;
-  if (accelerator.shift) modifiers |= GDK_SHIFT_MASK;
-  return {keyval_of(accelerator.key), static_cast<GdkModifierType>(modifiers)};
+  if (shortcut.control) modifiers |= GDK_CONTROL_MASK;
+  if (shortcut.super) modifiers |= GDK_SUPER_MASK;
+  if (shortcut.alt) modifiers |= GDK_MOD1_MASK;
+  if (shortcut.shift) modifiers |= GDK_SHIFT_MASK;
+  return {keyval_of(shortcut.key), static_cast<GdkModifierType>(modifiers)};
 }
 
 // The shortcuts an entry answers to; the first is the one shown.
 std::vector<Shortcut> shortcuts_of(const MenuEntry& entry) {
   std::vector<Shortcut> shortcuts;
-  // Full screen has its own key on Linux desktops.
-  if (entry.action == MenuAction::toggle_full_screen) shortcuts.push_back({GDK_KEY_F11, GdkModifierType{}});
-  if (entry.accelerator) shortcuts.push_back(shortcut_of(*entry.accelerator));
+  for (const ControlKeyShortcut& shortcut : control_key_shortcuts(entry)) shortcuts.push_back(gdk_shortcut(shortcut));
   return shortcuts;
 }
 
@@ -201,36 +197,31 @@ void edit(GtkShellWindow& window, const char* command) {
 // What a standard item does. `window` is the one whose menu it is, or null
 // when that window is gone.
 void perform(MenuAction action, GtkShellWindow* window, const std::optional<AboutOptions>& about) {
-  switch (action) {
-    case MenuAction::about:
-      show_about_panel(window, about.value_or(AboutOptions{}));
-      return;
-    case MenuAction::quit:
-      // The application ends here, as when the system terminates it: no
-      // window is asked to close.
-      quit_running_loop();
-      return;
-    case MenuAction::hide:
-      // No desktop here hides an application as a whole and offers a way
-      // back; iconified windows stay in the task bar.
-      for (GtkShellWindow* each : live_windows()) {
-        if (each->toplevel()) gtk_window_iconify(GTK_WINDOW(each->toplevel()));
+  switch (control_key_action_target(action)) {
+    case MenuActionTarget::nothing: return;
+    case MenuActionTarget::application:
+      if (action == MenuAction::about) {
+        show_about_panel(window, about.value_or(AboutOptions{}));
+      } else {
+        // The application ends here, as when the system terminates it: no
+        // window is asked to close.
+        quit_running_loop();
       }
       return;
-    case MenuAction::show_all:
-    case MenuAction::bring_all_to_front:
+    case MenuActionTarget::every_window:
       for (GtkShellWindow* each : live_windows()) {
         if (!each->toplevel()) continue;
-        gtk_window_deiconify(GTK_WINDOW(each->toplevel()));
-        gtk_window_present(GTK_WINDOW(each->toplevel()));
+        if (action == MenuAction::hide) {
+          // No desktop here hides an application as a whole and offers a
+          // way back; iconified windows stay in the task bar.
+          gtk_window_iconify(GTK_WINDOW(each->toplevel()));
+        } else {
+          gtk_window_deiconify(GTK_WINDOW(each->toplevel()));
+          gtk_window_present(GTK_WINDOW(each->toplevel()));
+        }
       }
       return;
-    case MenuAction::none:
-    case MenuAction::services:
-    case MenuAction::hide_others:
-      return;
-    default:
-      break;
+    case MenuActionTarget::window: break;
   }
   if (!window || !window->toplevel()) return;
   switch (action) {
@@ -278,21 +269,6 @@ struct BuildContext {
   SharedMenuHandler on_activate;
   bool on_bar = false;  // building the bar's own titles, not a menu's items
 };
-
-bool has_mnemonic_marker(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '&') continue;
-    if (at + 1 < text.size() && text[at + 1] != '&') return true;
-    ++at;  // "&&" is a literal "&"
-  }
-  return false;
-}
-
-// Every title on a desktop's menu bar has an access key (Alt+F for File);
-// a title stored without a marker takes its first letter.
-std::string bar_title(const std::string& text) {
-  return has_mnemonic_marker(text) || text.empty() ? text : "&" + text;
-}
 
 GtkWidget* labelled_item(const MenuEntry& entry, const std::string& text) {
   if (entry.kind == MenuEntryKind::check) return gtk_check_menu_item_new_with_mnemonic(text.c_str());
