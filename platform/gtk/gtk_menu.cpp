@@ -16,6 +16,7 @@
 #include "platform/glib/gobject_ptr.h"
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_event_loop.h"
+#include "platform/gtk/gtk_menu.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/menu.h"
 #include "web/menu/menu_text.h"
@@ -38,10 +39,6 @@ constexpr DesktopMenuTraits kDesktopMenus{};
 // Weak pointers, cleared by GObject when the widgets go.
 GtkWidget* shown_about_panel = nullptr;
 GtkWidget* shown_popup = nullptr;
-
-constexpr const char* kIdKey = "nuvri-menu-id";
-constexpr const char* kAcceleratorsKey = "nuvri-menu-accelerators";
-constexpr const char* kIconKey = "nuvri-menu-icon";
 
 // Canonical key names (web/menu/menu_accelerator.h) to GDK's key names.
 constexpr std::array<std::pair<std::string_view, const char*>, 27> kNamedKeys{{
@@ -381,59 +378,10 @@ void on_popup_deactivate(GtkMenuShell* menu, gpointer) {
   g_idle_add(destroy_popup, weak);
 }
 
-GtkMenuItem* find_item(GtkWidget* shell, std::string_view id) {
-  if (!shell) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
-  GtkMenuItem* found = nullptr;
-  for (GList* each = children; each && !found; each = each->next) {
-    GtkWidget* child = GTK_WIDGET(each->data);
-    const auto* child_id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kIdKey));
-    if (child_id && id == child_id) {
-      found = GTK_MENU_ITEM(child);
-    } else if (GTK_IS_MENU_ITEM(child)) {
-      found = find_item(gtk_menu_item_get_submenu(GTK_MENU_ITEM(child)), id);
-    }
-  }
-  g_list_free(children);
-  return found;
-}
-
-template <typename T>
-T* find_descendant(GtkWidget* widget, GType type) {
-  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return reinterpret_cast<T*>(widget);
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  T* found = nullptr;
-  for (GList* each = children; each && !found; each = each->next) found = find_descendant<T>(GTK_WIDGET(each->data), type);
-  g_list_free(children);
-  return found;
-}
-
-std::vector<testing::ShownMenuItem> describe_shell(GtkWidget* shell) {
-  std::vector<testing::ShownMenuItem> items;
-  if (!shell) return items;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
-  for (GList* each = children; each; each = each->next) {
-    GtkWidget* child = GTK_WIDGET(each->data);
-    testing::ShownMenuItem shown;
-    if (const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kIdKey))) shown.id = id;
-    shown.separator = GTK_IS_SEPARATOR_MENU_ITEM(child);
-    shown.enabled = gtk_widget_get_sensitive(child);
-    if (GtkLabel* label = find_descendant<GtkLabel>(child, GTK_TYPE_LABEL)) shown.label = gtk_label_get_label(label);
-    if (const auto* names = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kAcceleratorsKey))) {
-      shown.accelerator = names;
-    }
-    shown.check = GTK_IS_CHECK_MENU_ITEM(child);
-    shown.checked = shown.check && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(child));
-    shown.has_icon = g_object_get_data(G_OBJECT(child), kIconKey) != nullptr;
-    if (GTK_IS_MENU_ITEM(child)) shown.items = describe_shell(gtk_menu_item_get_submenu(GTK_MENU_ITEM(child)));
-    items.push_back(std::move(shown));
-  }
-  g_list_free(children);
-  return items;
-}
-
 }  // namespace
+
+GtkWidget* open_popup_menu() { return shown_popup; }
+GtkWidget* open_about_panel() { return shown_about_panel; }
 
 int GtkShellWindow::menu_bar_height() const {
   if (!menu_bar_ || !gtk_widget_get_visible(menu_bar_)) return 0;
@@ -571,65 +519,5 @@ void activate_application() {
   // An X11 desktop has no activation of an application apart from its
   // windows: the first window is presented and focused as it is created.
 }
-
-namespace testing {
-
-std::vector<ShownMenuItem> menu_bar_items(Window& window) {
-  auto* shell_window = dynamic_cast<gtk::GtkShellWindow*>(&window);
-  return shell_window ? gtk::describe_shell(shell_window->menu_bar()) : std::vector<ShownMenuItem>{};
-}
-
-bool activate_menu_item(Window& window, std::string_view id) {
-  auto* shell_window = dynamic_cast<gtk::GtkShellWindow*>(&window);
-  GtkMenuItem* item = shell_window ? gtk::find_item(shell_window->menu_bar(), id) : nullptr;
-  if (!item) return false;
-  gtk_menu_item_activate(item);
-  return true;
-}
-
-std::vector<ShownMenuItem> popup_items() {
-  if (!gtk::shown_popup || !gtk_widget_get_visible(gtk::shown_popup)) return {};
-  return gtk::describe_shell(gtk::shown_popup);
-}
-
-bool activate_popup_item(std::string_view id) {
-  if (!gtk::shown_popup || !gtk_widget_get_visible(gtk::shown_popup)) return false;
-  GtkMenuItem* item = gtk::find_item(gtk::shown_popup, id);
-  if (!item) return false;
-  // What a click does: the menu closes, then the item is activated.
-  gtk_menu_shell_activate_item(GTK_MENU_SHELL(gtk::shown_popup), GTK_WIDGET(item), TRUE);
-  return true;
-}
-
-std::optional<ShownAboutPanel> about_panel() {
-  if (!gtk::shown_about_panel) return std::nullopt;
-  auto* dialog = GTK_ABOUT_DIALOG(gtk::shown_about_panel);
-  const auto text = [](const char* value) { return value ? std::string(value) : std::string(); };
-  ShownAboutPanel panel{
-      .title = text(gtk_window_get_title(GTK_WINDOW(dialog))),
-      .name = text(gtk_about_dialog_get_program_name(dialog)),
-      .version = text(gtk_about_dialog_get_version(dialog)),
-      .visible = gtk_widget_get_visible(gtk::shown_about_panel) != FALSE,
-  };
-  if (const char* copyright = gtk_about_dialog_get_copyright(dialog)) panel.copyright = copyright;
-  if (GdkPixbuf* logo = gtk_about_dialog_get_logo(dialog);
-      logo && gdk_pixbuf_get_n_channels(logo) == 4 && gdk_pixbuf_get_bits_per_sample(logo) == 8) {
-    panel.logo_width = static_cast<std::uint32_t>(gdk_pixbuf_get_width(logo));
-    panel.logo_height = static_cast<std::uint32_t>(gdk_pixbuf_get_height(logo));
-    const guchar* pixels = gdk_pixbuf_read_pixels(logo);
-    const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(logo));
-    for (std::uint32_t row = 0; row < panel.logo_height; ++row) {
-      const guchar* start = pixels + row * stride;
-      panel.logo_rgba.insert(panel.logo_rgba.end(), start, start + panel.logo_width * 4);
-    }
-  }
-  return panel;
-}
-
-void close_about_panel() {
-  if (gtk::shown_about_panel) gtk_widget_destroy(gtk::shown_about_panel);
-}
-
-}  // namespace testing
 
 }  // namespace nuvri::platform
