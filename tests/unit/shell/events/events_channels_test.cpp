@@ -21,10 +21,10 @@ constexpr ChannelId kChannel{7};
 std::unique_ptr<Service> make_stream_service() {
   return std::make_unique<InlineService>("stream", [](const ServiceCall& call, Reply& reply) {
     if (call.command != "send") return false;
-    const json& args = std::get<json>(call.call.body);
+    const json& args = std::get<json>(call.bridge_call.body);
     emit_event(call.shell, "tick", 1);
     Channel channel(call.shell, call.webview_label, *parse_channel_id(args.at("channel").get<std::string>()),
-                    call.call.document);
+                    call.bridge_call.document);
     for (const std::size_t size : args.at("sizes").get<std::vector<std::size_t>>()) {
       // A JSON string of `size` bytes, quotes included.
       channel.send_json_text("\"" + std::string(size - 2, 'x') + "\"");
