@@ -48,17 +48,14 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
 }
 
 // Small bodies, which are most (a few bytes of JSON), come through a buffer
-// on the stack: zero-filling a read buffer of a few KiB in the vector, twice
-// since the read that finds the end needs room too, cost more than all the
-// rest of reading the request.
+// on the stack, which is never zero-filled.
 //
 // A body that fills that buffer is read straight into the vector, which first
 // reserves a large span of address space: the engine declares no length for
-// the body, and a vector that grew as it was read, or blocks copied into it
-// once the length was known, touched every page twice. Touching fresh pages
-// is what a large body costs here (for 16 MiB, reading it into blocks took as
-// long again as copying them out). Pages of the reserve that the body does
-// not reach are never touched, so they cost no memory.
+// the body, and each page of a large body is then written once, by the read
+// itself, never moved by the vector growing or copied from blocks. Pages of
+// the reserve that the body does not reach are never touched, so they cost no
+// memory.
 std::vector<std::uint8_t> request_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));

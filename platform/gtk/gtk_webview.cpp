@@ -175,8 +175,7 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* message,
   if (g_strcmp0(name, kPostedMessage) == 0) {
     if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kPostedFormat))) return TRUE;
     if (!webview->options().ipc_messages) return TRUE;
-    // Read member by member: g_variant_get() parses its format text on every
-    // call, which cost a posted call as much as reading its JSON did.
+    // Read member by member, without a format text to parse.
     const GVariantPtr id{g_variant_get_child_value(parameters, 0)};
     const GVariantPtr url{g_variant_get_child_value(parameters, 1)};
     const GVariantPtr text{g_variant_get_child_value(parameters, 2)};

@@ -77,9 +77,9 @@ void announce(const SenderDocument& document) {
                              kDocumentMessage, g_variant_new(kDocumentFormat, document.id, document.url.c_str())));
 }
 
-// window.ipc.postMessage: only text is sent, as before. The tuple is built
-// member by member: g_variant_new() parses its format text on every call,
-// and the posted text is handed over instead of copied once more.
+// window.ipc.postMessage: only text is sent; anything else is dropped. The
+// tuple is built member by member, without a format text to parse, and the
+// posted text is handed over rather than copied.
 void post_message(JSCValue* text, gpointer data) {
   if (!jsc_value_is_string(text)) return;
   const auto& document = *static_cast<SenderDocument*>(data);
