@@ -2,12 +2,13 @@
 // order, relative to each other and to the reply of the call that pushed it.
 #include <gtest/gtest.h>
 
-#include "shell/events/page_channel.h"
 #include "shell/events/event_emitter.h"
+#include "shell/events/page_channel.h"
+#include "tests/support/reply_script.h"
 #include "tests/unit/shell/support/fake_shell.h"
+#include "web/bridge/ipc_message_endpoint.h"
 #include "web/events/channel_argument.h"
 #include "web/events/channel_store.h"
-#include "web/bridge/ipc_message_endpoint.h"
 
 namespace nuvri::testing {
 namespace {
