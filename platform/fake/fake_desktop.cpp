@@ -20,11 +20,6 @@ std::expected<std::unique_ptr<Window>, std::string> FakeDesktop::create_window(W
   return made;
 }
 
-std::optional<Monitor> FakeDesktop::primary_monitor() const {
-  if (monitors_.empty()) return std::nullopt;
-  return monitors_.front();
-}
-
 FakeWindow* FakeDesktop::window(std::string_view label) const {
   const auto found = std::ranges::find_if(live_, [label](const FakeWindow* each) { return each->label() == label; });
   return found == live_.end() ? nullptr : *found;
