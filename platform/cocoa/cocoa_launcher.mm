@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cocoa/cocoa_web_strings.h"
 #include "platform/common/launch_arguments.h"
 #include "platform/common/program_lookup.h"
 #include "platform/launcher.h"
@@ -21,13 +22,10 @@ extern char** environ;
 namespace nuvri::platform {
 namespace {
 
-NSString* ns_string(const std::string& text) {
-  NSString* string = [NSString stringWithUTF8String:text.c_str()];
-  return string != nil ? string : @"";
-}
+using cocoa::ns_string;
 
 std::string error_text(NSError* error, const char* otherwise) {
-  return error != nil ? std::string(error.localizedDescription.UTF8String) : std::string(otherwise);
+  return error != nil ? cocoa::text_of(error.localizedDescription) : std::string(otherwise);
 }
 
 std::expected<NSURL*, std::string> url_of(const LaunchTarget& target) {

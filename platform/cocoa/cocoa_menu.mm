@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/cocoa/cocoa_menu.h"
+#include "platform/cocoa/cocoa_web_strings.h"
 #include "platform/cocoa/cocoa_window.h"
 #include "platform/common/key_equivalents.h"
 #include "platform/common/menu_filter.h"
@@ -26,13 +27,6 @@ constexpr DesktopMenuTraits kDesktopMenus{.services_menu = true, .hides_other_ap
 // The application's menu bar as built, and the pop-up menu while it is open.
 NSMenu* application_bar = nil;
 NSMenu* open_popup = nil;
-
-NSString* ns_string(const std::string& text) {
-  NSString* string = [NSString stringWithUTF8String:text.c_str()];
-  return string != nil ? string : @"";
-}
-
-std::string std_string(NSString* text) { return text != nil ? std::string(text.UTF8String) : std::string(); }
 
 // The AppKit action of a standard item; null for the items handled here.
 SEL system_action(MenuAction action) {
@@ -327,7 +321,7 @@ void clear_application_menu() { cocoa::menu_windows().clear_application_menu(); 
 
 std::string application_name() {
   NSRunningApplication* running = [NSRunningApplication currentApplication];
-  return cocoa::std_string(running.localizedName);
+  return cocoa::text_of(running.localizedName);
 }
 
 void set_application_name(std::string_view name) {

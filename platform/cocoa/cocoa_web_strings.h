@@ -1,6 +1,6 @@
 #pragma once
-// Text between Foundation and the shell's plain values, for the web view's
-// files: UTF-8 both ways, and nil or unconvertible text as empty.
+// Text between Foundation and the shell's plain values, for every file of
+// the backend: UTF-8 both ways, and nil or unconvertible text as empty.
 #import <Foundation/Foundation.h>
 
 #include <string>
