@@ -11,7 +11,7 @@ using ReplyHandle = std::shared_ptr<SchemeReply>;
 void fill_reply(ReplyHandle& reply, HttpResponse response) { reply->response = std::move(response); }
 
 // The same answering rule a backend applies to its engine's requests.
-using HeldReply = PendingRequest<ReplyHandle, decltype(&fill_reply)>;
+using PendingReply = PendingRequest<ReplyHandle, decltype(&fill_reply)>;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ std::shared_ptr<const SchemeReply> FakeWebView::deliver_scheme_request(std::stri
   for (const RoutedScheme& registration : routed_schemes()) {
     if (registration.scheme != scheme) continue;
     auto reply = std::make_shared<SchemeReply>();
-    auto pending = std::make_shared<HeldReply>(loop_, reply, &fill_reply);
+    auto pending = std::make_shared<PendingReply>(loop_, reply, &fill_reply);
     registration.handler(std::move(request),
                          [pending](HttpResponse response) { pending->answer(std::move(response)); });
     return reply;

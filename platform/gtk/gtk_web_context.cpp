@@ -111,11 +111,11 @@ void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
 
 using RequestHandle = GObjectPtr<WebKitURISchemeRequest>;
 
-void finish_held_request(RequestHandle& request, HttpResponse response) {
+void finish_pending_request(RequestHandle& request, HttpResponse response) {
   finish_request(request.get(), std::move(response));
 }
 
-using HeldRequest = PendingRequest<RequestHandle, decltype(&finish_held_request)>;
+using PendingSchemeRequest = PendingRequest<RequestHandle, decltype(&finish_pending_request)>;
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   const auto& table = scheme_table();
@@ -138,7 +138,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
       .body = request_body(request),
   };
   auto pending =
-      std::make_shared<HeldRequest>(*route->loop, RequestHandle::retain(request), &finish_held_request);
+      std::make_shared<PendingSchemeRequest>(*route->loop, RequestHandle::retain(request), &finish_pending_request);
   route->handler(std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
 
