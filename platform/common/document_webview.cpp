@@ -15,9 +15,10 @@ DocumentWebView::DocumentWebView(WebViewOptions options) : options_(std::move(op
         .scheme = registration.scheme,
         .handler = [label = options_.label, state = std::weak_ptr<const State>(state_),
                     handler = registration.handler](HttpRequest request, Responder respond) {
+          static const PageDocument kNoDocument;
           const auto current = state.lock();
-          handler(label, current && !current->gone ? current->document : PageDocument{}, std::move(request),
-                  std::move(respond));
+          const PageDocument& document = current && !current->gone ? current->document : kNoDocument;
+          handler(label, document, std::move(request), std::move(respond));
         },
     });
   }
