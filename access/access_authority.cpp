@@ -55,13 +55,13 @@ std::expected<std::unique_ptr<AccessAuthority>, std::string> create_authority(
                                            std::move(global_scopes), has_app_manifest);
 }
 
-std::vector<CommandRule> AccessAuthority::Held::find_rules(std::string_view command, std::string_view window_label,
+std::vector<CommandRule> AccessAuthority::Locked::find_rules(std::string_view command, std::string_view window_label,
                                                            std::string_view webview_label,
                                                            const CallerOrigin& origin) const {
   return authority_.find_rules_locked(command, window_label, webview_label, origin);
 }
 
-bool AccessAuthority::Held::checks_app_commands() const { return authority_.has_app_manifest_; }
+bool AccessAuthority::Locked::checks_app_commands() const { return authority_.has_app_manifest_; }
 
 std::vector<CommandRule> AccessAuthority::find_rules_locked(std::string_view command, std::string_view window_label,
                                                             std::string_view webview_label,

@@ -45,7 +45,7 @@ class AccessAuthority {
   // The authority's lock, held for a sequence of queries that must see one
   // consistent state (the access check). Other locks may be taken while it
   // is held, never the other way round.
-  class Held {
+  class Locked {
    public:
     // Copies of the rules that admit the call, in table order; empty when none does.
     std::vector<CommandRule> find_rules(std::string_view command, std::string_view window_label,
@@ -54,7 +54,7 @@ class AccessAuthority {
 
    private:
     friend class AccessAuthority;
-    explicit Held(const AccessAuthority& authority) : authority_(authority), lock_(authority.mutex_) {}
+    explicit Locked(const AccessAuthority& authority) : authority_(authority), lock_(authority.mutex_) {}
     const AccessAuthority& authority_;
     std::unique_lock<std::mutex> lock_;
   };
@@ -64,13 +64,13 @@ class AccessAuthority {
   AccessAuthority(const AccessAuthority&) = delete;
   AccessAuthority& operator=(const AccessAuthority&) = delete;
 
-  Held hold() const { return Held(*this); }
+  Locked lock() const { return Locked(*this); }
 
   std::vector<CommandRule> find_rules(std::string_view command, std::string_view window_label,
                                       std::string_view webview_label, const CallerOrigin& origin) const {
-    return hold().find_rules(command, window_label, webview_label, origin);
+    return lock().find_rules(command, window_label, webview_label, origin);
   }
-  bool checks_app_commands() const { return hold().checks_app_commands(); }
+  bool checks_app_commands() const { return lock().checks_app_commands(); }
 
   // The service's global scope as entries of type T; converted on the first
   // successful call per service and type, then served from the cache. A

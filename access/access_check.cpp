@@ -15,10 +15,10 @@ std::expected<std::vector<CommandRule>, std::string> check_access(
   std::vector<CommandRule> rules;
   bool checks_app_commands = false;
   {
-    const auto held = authority.hold();
+    const auto locked = authority.lock();
     const std::string window_label = read_window_label();
-    rules = held.find_rules(command, window_label, webview_label, origin);
-    checks_app_commands = held.checks_app_commands();
+    rules = locked.find_rules(command, window_label, webview_label, origin);
+    checks_app_commands = locked.checks_app_commands();
   }
   const bool service_command = split_service_command(command).has_value();
   const bool applies = service_command || !is_local(origin) || checks_app_commands;

@@ -86,12 +86,6 @@ std::expected<std::vector<ReachedEntry>, std::string> expand_references(
   return expander.take();
 }
 
-std::expected<std::vector<ReachedEntry>, std::string> expand_set(const PermissionCatalogue& catalogue,
-                                                                 std::string_view manifest_key,
-                                                                 const PermissionSet& set) {
-  return expand_references(catalogue, set.members, manifest_key);
-}
-
 std::string_view manifest_service_name(std::string_view manifest_key) {
   constexpr std::string_view kCorePrefix = "core:";
   if (manifest_key.starts_with(kCorePrefix)) return manifest_key.substr(kCorePrefix.size());

@@ -72,10 +72,6 @@ std::expected<std::vector<ReachedEntry>, std::string> expand_references(
     const PermissionCatalogue& catalogue, std::span<const std::string> references,
     std::optional<std::string_view> standing_in);
 
-std::expected<std::vector<ReachedEntry>, std::string> expand_set(const PermissionCatalogue& catalogue,
-                                                                 std::string_view manifest_key,
-                                                                 const PermissionSet& set);
-
 // The service a manifest describes: its key without a leading "core:".
 std::string_view manifest_service_name(std::string_view manifest_key);
 

@@ -45,7 +45,7 @@ bool bench_command(const ServiceCall& call, Reply& reply) {
     return true;
   }
   if (call.command != "echo") return false;
-  if (const auto* bytes = std::get_if<RawBytes>(&call.call.body)) {
+  if (const auto* bytes = std::get_if<RawBytes>(&call.bridge_call.body)) {
     reply(BridgeReply::ok_raw(*bytes));
   } else {
     reply(BridgeReply::error("echo takes raw bytes"));

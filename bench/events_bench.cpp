@@ -34,19 +34,19 @@ bool bench_command(const ServiceCall& call, Reply& reply) {
     reply(BridgeReply::ok(nullptr));
     return true;
   }
-  const json& body = std::get<json>(call.call.body);
+  const json& body = std::get<json>(call.bridge_call.body);
   const std::size_t size = body.at("size").get<std::size_t>();
   if (call.command == "blob") {
     reply(BridgeReply::ok_raw(RawBytes(size, 0x5a)));
     return true;
   }
   if (call.command != "stream") return false;
-  auto id = read_arg<ChannelId>(call.command, "onMessage", call.call.body);
+  auto id = read_arg<ChannelId>(call.command, "onMessage", call.bridge_call.body);
   if (!id) {
     reply(BridgeReply::error(id.error()));
     return true;
   }
-  Channel channel(call.shell, call.webview_label, *id, call.call.document);
+  Channel channel(call.shell, call.webview_label, *id, call.bridge_call.document);
   const int count = body.at("count").get<int>();
   for (int i = 0; i < count; ++i) channel.send_bytes(RawBytes(size, 0x5a));
   channel.end();

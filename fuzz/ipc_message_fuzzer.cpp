@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "tests/support/reply_script.h"
 #include "web/bridge/ipc_message_endpoint.h"
 
 namespace nuvri::fuzz {
@@ -99,11 +100,11 @@ void check_round_trip(const BridgeCall& call, const nlohmann::json& payload, std
 
 void check_replies(const BridgeCall& call, const nlohmann::json& payload, FuzzedDataProvider& in) {
   const auto ok = BridgeReply::ok(payload);
-  check(value_in_script(ipc_message_reply_script(call.callback_id, call.error_id, ok), call.callback_id, payload) ==
+  check(value_in_script(testing::ipc_message_reply_script(call.callback_id, call.error_id, ok), call.callback_id, payload) ==
             payload,
         "an ok reply hands over the value");
   const auto error = BridgeReply::error(payload);
-  check(value_in_script(ipc_message_reply_script(call.callback_id, call.error_id, error), call.error_id, payload) ==
+  check(value_in_script(testing::ipc_message_reply_script(call.callback_id, call.error_id, error), call.error_id, payload) ==
             payload,
         "an error reply hands over the error value");
   // Raw bytes; when the first is odd, repeated until the array's text is
@@ -115,7 +116,7 @@ void check_replies(const BridgeCall& call, const nlohmann::json& payload, Fuzzed
   }
   const nlohmann::json as_array(bytes);
   const auto raw = value_in_script(
-      ipc_message_reply_script(call.callback_id, call.error_id, BridgeReply::ok_raw(bytes)), call.callback_id, as_array);
+      testing::ipc_message_reply_script(call.callback_id, call.error_id, BridgeReply::ok_raw(bytes)), call.callback_id, as_array);
   check(raw == as_array, "raw bytes arrive as an array of their values");
 }
 

@@ -174,7 +174,7 @@ void check_call(const BridgeCall& call, const HttpRequest& sent) {
   // The command the page's transport would encode comes back the same.
   HttpRequest again = sent;
   again.url = "ipc://localhost/" + encode_uri_component(call.command);
-  auto reread = read_ipc_scheme_request(std::move(again));
+  auto reread = IpcSchemeReader().read(std::move(again));
   check(reread.has_value(), "the re-encoded call is read again");
   check(reread->command == call.command, "the command round-trips through encodeURIComponent");
 }
@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider in(data, size);
   BuiltRequest built = build(in);
   const HttpRequest sent = built.request;
-  auto result = read_ipc_scheme_request(std::move(built.request));
+  auto result = IpcSchemeReader().read(std::move(built.request));
 
   if (sent.method == "OPTIONS") {
     check(!result.has_value(), "a pre-flight carries no call");

@@ -1,6 +1,6 @@
 #pragma once
 // Menus and the application as the desktop sees it. Menus go in as plain
-// descriptions (web/menu/menu_model.h); the backend carries out the standard
+// descriptions (web/menu/menu_values.h); the backend carries out the standard
 // items' system actions itself and reports every other activation.
 //
 // Threads: main thread only.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/common/desktop_entry.h"
-#include "web/menu/menu_model.h"
+#include "web/menu/menu_values.h"
 
 namespace nuvri::platform {
 
@@ -48,45 +48,5 @@ void set_desktop_entry(const DesktopEntryNames& names);
 
 // Makes the application the active one at launch, before its first window.
 void activate_application();
-
-// What tests look at: the menus as the toolkit holds them, and the About panel.
-namespace testing {
-
-struct ShownMenuItem {
-  std::string id;
-  std::string label;        // the toolkit's text, mnemonic included
-  std::string accelerator;  // the toolkit's name of its shortcut, empty if none
-  bool separator = false;
-  bool check = false;
-  bool checked = false;
-  bool enabled = true;
-  bool has_icon = false;
-  std::vector<ShownMenuItem> items;
-};
-
-struct ShownAboutPanel {
-  std::string title;
-  std::string name;
-  std::string version;
-  std::optional<std::string> copyright;
-  bool visible = false;
-  // The panel's picture as 8-bit RGBA rows; empty when it shows none of its own.
-  std::uint32_t logo_width = 0;
-  std::uint32_t logo_height = 0;
-  std::vector<std::uint8_t> logo_rgba;
-};
-
-// The entries of the window's menu bar; empty when it has none.
-std::vector<ShownMenuItem> menu_bar_items(Window& window);
-// Activates the item with this id in the window's menu bar, as a click does.
-bool activate_menu_item(Window& window, std::string_view id);
-// The entries of the pop-up menu shown last, while it is open.
-std::vector<ShownMenuItem> popup_items();
-bool activate_popup_item(std::string_view id);
-// The About panel, while it exists.
-std::optional<ShownAboutPanel> about_panel();
-void close_about_panel();
-
-}  // namespace testing
 
 }  // namespace nuvri::platform

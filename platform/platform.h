@@ -20,7 +20,6 @@
 #include "platform/menu.h"
 #include "settings/window_values.h"
 #include "web/bridge/http_message.h"
-#include "web/bridge/ipc_message_endpoint.h"
 #include "web/bridge/page_document.h"
 
 namespace nuvri::platform {
@@ -94,9 +93,14 @@ struct WindowOptions {
 // called there. Dropping it unanswered leaves the page's request pending,
 // which is what the bridge wants for a call it refuses to answer.
 using Responder = std::function<void(HttpResponse)>;
-using SchemeHandler = std::function<void(std::string_view webview_label, HttpRequest request, Responder respond)>;
 using nuvri::DocumentId;
 using nuvri::PageDocument;
+// `current_document` is the document the web view had in its main frame when
+// the request arrived, as last announced by the engine (an id of 0 when none
+// was yet, or the web view is gone). The request's own Origin says whether
+// the call came from it.
+using SchemeHandler = std::function<void(std::string_view webview_label, const PageDocument& current_document,
+                                         HttpRequest request, Responder respond)>;
 
 // A text posted by a page with window.ipc.postMessage, with the document that
 // posted it as the engine reports it (not whatever the web view shows now).
@@ -190,8 +194,6 @@ class WebView {
   virtual std::string url() const = 0;
   // The document now in the main frame, as last announced by the engine; an
   // id of 0 until the first one is.
-  // A reference: every scheme call reads it, and it stays valid until the
-  // next document is announced.
   virtual const PageDocument& document() const = 0;
   // Evaluates `script` only if `document` is still the one in the main
   // frame: what was meant for a document never runs in its successor.
@@ -203,11 +205,9 @@ class WebView {
   // Settles a posted call: window.__SHELL_INTERNALS__.runCallback(id, value)
   // in `document` if it is still the one in the main frame, with `value` the
   // JSON text `value_json` read as JSON.parse reads it. It runs in order with
-  // evaluate_in: a script evaluated before it has run when it does. A
-  // backend that can call into the page without a script overrides this.
-  virtual void run_callback_in(const PageDocument& document, std::uint32_t callback_id, std::string_view value_json) {
-    evaluate_in(document, run_callback_script(callback_id, value_json));
-  }
+  // evaluate_in: a script evaluated before it has run when it does.
+  virtual void run_callback_in(const PageDocument& document, std::uint32_t callback_id,
+                               std::string_view value_json) = 0;
   virtual void load(std::string_view url) = 0;
   virtual void reload() = 0;
   virtual PhysicalPosition position() const = 0;

@@ -1,5 +1,7 @@
 #import <AppKit/AppKit.h>
 
+#include <utility>
+
 #include "platform/cocoa/cocoa_application.h"
 #include "platform/cocoa/cocoa_event_loop.h"
 #include "platform/menu.h"

@@ -22,10 +22,7 @@ extern char** environ;
 namespace nuvri::platform {
 namespace {
 
-NSString* ns_string(const std::string& text) {
-  NSString* string = [NSString stringWithUTF8String:text.c_str()];
-  return string != nil ? string : @"";
-}
+using cocoa::ns_string;
 
 std::string error_text(NSError* error, const char* otherwise) {
   return error != nil ? cocoa::text_of(error.localizedDescription) : std::string(otherwise);

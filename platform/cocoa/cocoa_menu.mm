@@ -8,43 +8,13 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/cocoa/cocoa_menu.h"
 #import "platform/cocoa/cocoa_web_strings.h"
 #include "platform/cocoa/cocoa_window.h"
 #include "platform/common/key_equivalents.h"
 #include "platform/common/menu_filter.h"
 #include "platform/menu.h"
 #include "web/menu/menu_text.h"
-
-namespace nuvri::platform::cocoa {
-
-// What one menu item remembers.
-struct ItemBinding {
-  std::string id;
-  MenuEntryKind kind = MenuEntryKind::item;
-  MenuAction action = MenuAction::none;
-  std::optional<AboutOptions> about;
-  std::uint64_t token = 0;
-  // The window whose own menu or pop-up it is; null in the application's
-  // menu, whose activations are the key window's. Checked against the live
-  // windows before use.
-  CocoaWindow* window = nullptr;
-  SharedMenuHandler on_activate;
-};
-
-}  // namespace nuvri::platform::cocoa
-
-using nuvri::platform::cocoa::ItemBinding;
-
-// The target of the items without a system action, and the owner of every
-// item's binding (held as the item's represented object: a menu item holds
-// its target weakly).
-@interface NuvriMenuTarget : NSObject {
- @public
-  ItemBinding binding;
-}
-- (void)activate:(id)sender;
-- (void)showAbout:(id)sender;
-@end
 
 namespace nuvri::platform {
 namespace cocoa {
@@ -57,17 +27,6 @@ constexpr DesktopMenuTraits kDesktopMenus{.services_menu = true, .hides_other_ap
 // The application's menu bar as built, and the pop-up menu while it is open.
 NSMenu* application_bar = nil;
 NSMenu* open_popup = nil;
-
-struct ShownAbout {
-  AboutOptions options;
-  __weak NSWindow* panel = nil;
-};
-std::optional<ShownAbout>& shown_about() {
-  static std::optional<ShownAbout> about;
-  return about;
-}
-
-std::string std_string(NSString* text) { return text_of(text); }
 
 // The AppKit action of a standard item; null for the items handled here.
 SEL system_action(MenuAction action) {
@@ -273,12 +232,9 @@ CocoaWindow* window_of(NSWindow* native) {
   return nullptr;
 }
 
-// The window an item of the application's menu acts for: the key window,
-// else the first one open.
-CocoaWindow* acting_window() {
-  if (CocoaWindow* key = window_of(NSApp.keyWindow)) return key;
-  const auto& windows = menu_windows().windows();
-  return windows.empty() ? nullptr : windows.front();
+// The window an item acts for (MenuWindows::acting_window).
+std::optional<CocoaWindow*> acting_window(const CocoaWindow* owner) {
+  return menu_windows().acting_window(owner, window_of(NSApp.keyWindow));
 }
 
 void show_about_panel(const AboutOptions& about) {
@@ -301,54 +257,16 @@ void show_about_panel(const AboutOptions& about) {
   shown_about() = shown;
 }
 
-NSMenuItem* find_item(NSMenu* menu, std::string_view wanted) {
-  for (NSMenuItem* item in menu.itemArray) {
-    if (auto* target = static_cast<NuvriMenuTarget*>(item.representedObject);
-        [target isKindOfClass:[NuvriMenuTarget class]] && target->binding.id == wanted) {
-      return item;
-    }
-    if (item.submenu != nil) {
-      if (NSMenuItem* found = find_item(item.submenu, wanted)) return found;
-    }
-  }
-  return nil;
-}
-
-bool perform_item(NSMenuItem* item) {
-  NSMenu* menu = item.menu;
-  const NSInteger index = [menu indexOfItem:item];
-  if (menu == nil || index < 0) return false;
-  // What a click does: the item's action goes out as AppKit sends it.
-  [menu performActionForItemAtIndex:index];
-  return true;
-}
-
-std::vector<testing::ShownMenuItem> describe_menu(NSMenu* menu) {
-  std::vector<testing::ShownMenuItem> items;
-  for (NSMenuItem* item in menu.itemArray) {
-    testing::ShownMenuItem shown;
-    auto* target = static_cast<NuvriMenuTarget*>(item.representedObject);
-    const bool ours = [target isKindOfClass:[NuvriMenuTarget class]];
-    if (ours) shown.id = target->binding.id;
-    shown.separator = [item isSeparatorItem];
-    shown.label = std_string(item.title);
-    const NSEventModifierFlags flags = item.keyEquivalentModifierMask;
-    shown.accelerator = key_equivalent_text({.key = std_string(item.keyEquivalent),
-                                             .command = (flags & NSEventModifierFlagCommand) != 0,
-                                             .control = (flags & NSEventModifierFlagControl) != 0,
-                                             .option = (flags & NSEventModifierFlagOption) != 0,
-                                             .shift = (flags & NSEventModifierFlagShift) != 0});
-    shown.check = ours && target->binding.kind == MenuEntryKind::check;
-    shown.checked = item.state == NSControlStateValueOn;
-    shown.enabled = [item isEnabled];
-    shown.has_icon = item.image != nil;
-    if (item.submenu != nil) shown.items = describe_menu(item.submenu);
-    items.push_back(std::move(shown));
-  }
-  return items;
-}
-
 }  // namespace
+
+std::optional<ShownAbout>& shown_about() {
+  static std::optional<ShownAbout> about;
+  return about;
+}
+
+NSMenu* application_menu_bar() { return application_bar; }
+NSMenu* open_popup_menu() { return open_popup; }
+void forget_open_popup_menu() { open_popup = nil; }
 
 void show_key_window_menu() {
   if (CocoaWindow* key = window_of(NSApp.keyWindow)) {
@@ -406,7 +324,7 @@ void clear_application_menu() { cocoa::menu_windows().clear_application_menu(); 
 
 std::string application_name() {
   NSRunningApplication* running = [NSRunningApplication currentApplication];
-  return cocoa::std_string(running.localizedName);
+  return cocoa::text_of(running.localizedName);
 }
 
 void set_application_name(std::string_view name) {
@@ -434,60 +352,6 @@ void activate_application() {
   }
 }
 
-namespace testing {
-
-std::vector<ShownMenuItem> menu_bar_items(Window& window) {
-  auto* native = dynamic_cast<cocoa::CocoaWindow*>(&window);
-  if (native == nullptr) return {};
-  NSMenu* bar = native->own_menu() != nil ? native->own_menu() : cocoa::application_bar;
-  return bar != nil ? cocoa::describe_menu(bar) : std::vector<ShownMenuItem>{};
-}
-
-bool activate_menu_item(Window& window, std::string_view item_id) {
-  auto* native = dynamic_cast<cocoa::CocoaWindow*>(&window);
-  if (native == nullptr) return false;
-  NSMenu* bar = native->own_menu() != nil ? native->own_menu() : cocoa::application_bar;
-  NSMenuItem* item = bar != nil ? cocoa::find_item(bar, item_id) : nil;
-  return item != nil && cocoa::perform_item(item);
-}
-
-std::vector<ShownMenuItem> popup_items() {
-  return cocoa::open_popup != nil ? cocoa::describe_menu(cocoa::open_popup) : std::vector<ShownMenuItem>{};
-}
-
-bool activate_popup_item(std::string_view item_id) {
-  NSMenu* popup = cocoa::open_popup;
-  NSMenuItem* item = popup != nil ? cocoa::find_item(popup, item_id) : nil;
-  if (item == nil) return false;
-  // What a click does: the menu closes, then the item is activated.
-  [popup cancelTrackingWithoutAnimation];
-  cocoa::open_popup = nil;
-  return cocoa::perform_item(item);
-}
-
-std::optional<ShownAboutPanel> about_panel() {
-  const auto& shown = cocoa::shown_about();
-  NSWindow* panel = shown ? shown->panel : nil;
-  if (panel == nil) return std::nullopt;
-  // The panel draws what it was given; its views are the system's own.
-  return ShownAboutPanel{
-      .title = cocoa::std_string(panel.title),
-      .name = shown->options.name.value_or(""),
-      .version = shown->options.version.value_or(""),
-      .copyright = shown->options.copyright,
-      .visible = [panel isVisible] != NO,
-  };
-}
-
-void close_about_panel() {
-  if (auto& shown = cocoa::shown_about()) {
-    [shown->panel close];
-    shown.reset();
-  }
-}
-
-}  // namespace testing
-
 }  // namespace nuvri::platform
 
 @implementation NuvriMenuTarget
@@ -500,10 +364,9 @@ void close_about_panel() {
     item.state = item.state == NSControlStateValueOn ? NSControlStateValueOff : NSControlStateValueOn;
   }
   if (!bound.on_activate || !*bound.on_activate) return;
-  cocoa::CocoaWindow* window = cocoa::menu_windows().contains(bound.window) ? bound.window : nullptr;
-  if (bound.window == nullptr) window = cocoa::acting_window();
-  // A window's own menu whose window has gone reports nothing.
-  if (bound.window != nullptr && window == nullptr) return;
+  const std::optional<cocoa::CocoaWindow*> acting = cocoa::acting_window(bound.window);
+  if (!acting) return;
+  cocoa::CocoaWindow* window = *acting;
   (*bound.on_activate)({.window_label = window != nullptr ? window->label() : std::string(),
                         .token = bound.token,
                         .checked = item.state == NSControlStateValueOn});

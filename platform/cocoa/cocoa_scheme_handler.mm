@@ -19,7 +19,7 @@ using nuvri::HttpRequest;
 using nuvri::HttpResponse;
 using nuvri::platform::EventLoop;
 using nuvri::platform::PendingRequest;
-using nuvri::platform::SchemeHandler;
+using nuvri::platform::RoutedSchemeHandler;
 using nuvri::platform::SchemeTaskLedger;
 using nuvri::platform::cocoa::ns_string;
 using nuvri::platform::cocoa::text_of;
@@ -105,15 +105,13 @@ using PendingTask = PendingRequest<HeldTask, decltype(&finish_task)>;
 
 @implementation NuvriSchemeHandler {
   EventLoop* _loop;
-  std::string _label;
-  SchemeHandler _handler;
+  RoutedSchemeHandler _handler;
   SchemeTaskLedger _ledger;
 }
 
-- (instancetype)initWithLoop:(EventLoop&)loop label:(std::string)label handler:(SchemeHandler)handler {
+- (instancetype)initWithLoop:(EventLoop&)loop handler:(RoutedSchemeHandler)handler {
   if ((self = [super init])) {
     _loop = &loop;
-    _label = std::move(label);
     _handler = std::move(handler);
   }
   return self;
@@ -146,7 +144,7 @@ using PendingTask = PendingRequest<HeldTask, decltype(&finish_task)>;
   };
   const SchemeTaskLedger::Ticket ticket = _ledger.begin((__bridge const void*)urlSchemeTask);
   auto pending = std::make_shared<PendingTask>(*_loop, HeldTask{urlSchemeTask, ticket, self}, &finish_task);
-  _handler(_label, std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
+  _handler(std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
 
 - (void)webView:(WKWebView*)webView stopURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask {

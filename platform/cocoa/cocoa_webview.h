@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/document_webview.h"
 #include "platform/platform.h"
 
 #ifdef __OBJC__
@@ -17,7 +18,7 @@
 
 namespace nuvri::platform::cocoa {
 
-class CocoaWebView final : public WebView {
+class CocoaWebView final : public DocumentWebView {
  public:
   CocoaWebView(EventLoop& loop, WebViewOptions options);
   ~CocoaWebView() override;
@@ -36,35 +37,31 @@ class CocoaWebView final : public WebView {
   // task still open is answered.
   void detach();
 
-  const std::string& label() const override { return options_.label; }
-  void evaluate(std::string_view script) override;
-  void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
-  void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
   std::string url() const override;
-  const PageDocument& document() const override { return document_; }
-  void evaluate_in(const PageDocument& document, std::string_view script) override;
-  void evaluate_in(const PageDocument& document, std::string_view script,
-                   std::function<void(EvaluationResult)> on_result) override;
   void load(std::string_view url) override;
   void reload() override;
   PhysicalPosition position() const override;
   PhysicalSize size() const override;
 
   // From the delegates (Objective-C++ only).
-  void document_announced(PageDocument document);
-  void message_posted(PageDocument sender, std::string text);
+  using DocumentWebView::document_announced;
+  using DocumentWebView::message_posted;
   void document_committed();
   void call_settled(std::uint64_t call, std::string result);
 
  private:
   // The Objective-C objects, kept out of this header.
   struct Cocoa;
+  void evaluate_script(std::string_view script) override;
+  void evaluate_script(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
+  void call_async_function(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
+  using DocumentWebView::evaluate_script_in;
+  void evaluate_script_in(DocumentId id, std::string_view script,
+                          std::function<void(EvaluationResult)> on_result) override;
   void evaluate_for_result(std::string script, std::function<void(EvaluationResult)> on_result);
   void fail_settling(std::string_view why);
 
   EventLoop& loop_;
-  WebViewOptions options_;
-  PageDocument document_;
   std::unique_ptr<Cocoa> cocoa_;
 };
 

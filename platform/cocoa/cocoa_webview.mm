@@ -66,6 +66,7 @@
 
 using nuvri::platform::EvaluationResult;
 using nuvri::platform::kDocumentGone;
+using nuvri::platform::kWebViewGone;
 
 namespace nuvri::platform::cocoa {
 
@@ -85,8 +86,6 @@ struct CocoaWebView::Cocoa {
 };
 
 namespace {
-
-constexpr const char* kViewGone = "the web view is gone";
 
 WKUserScript* document_start_script(NSString* source) {
   return [[WKUserScript alloc] initWithSource:source
@@ -122,14 +121,14 @@ void (^reader(ResultCallback callback))(id, NSError*) {
 }  // namespace
 
 CocoaWebView::CocoaWebView(EventLoop& loop, WebViewOptions options)
-    : loop_(loop), options_(std::move(options)), cocoa_(std::make_unique<Cocoa>()) {
+    : DocumentWebView(std::move(options)), loop_(loop), cocoa_(std::make_unique<Cocoa>()) {
   WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
   // Cookies and storage live in the system's default persistent store.
   configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
   if (@available(macOS 11.0, *)) {
-    configuration.defaultWebpagePreferences.allowsContentJavaScript = options_.javascript_enabled;
+    configuration.defaultWebpagePreferences.allowsContentJavaScript = this->options().javascript_enabled;
   } else {
-    configuration.preferences.javaScriptEnabled = options_.javascript_enabled;
+    configuration.preferences.javaScriptEnabled = this->options().javascript_enabled;
   }
   // Off by default already; set from the shared rule so that the two
   // backends cannot drift. Before macOS 12.3 the engine keeps it off itself.
@@ -139,7 +138,7 @@ CocoaWebView::CocoaWebView(EventLoop& loop, WebViewOptions options)
 
   WKUserContentController* content = [[WKUserContentController alloc] init];
   [content addUserScript:document_start_script(ns_string(document_identity_script()))];
-  for (const std::string& script : options_.document_start_scripts) {
+  for (const std::string& script : this->options().document_start_scripts) {
     [content addUserScript:document_start_script(ns_string(script))];
   }
   cocoa_->messages = [[NuvriScriptMessages alloc] initWithWebView:this];
@@ -148,28 +147,26 @@ CocoaWebView::CocoaWebView(EventLoop& loop, WebViewOptions options)
   cocoa_->content = content;
 
   cocoa_->schemes = [NSMutableArray array];
-  for (const SchemeRegistration& scheme : options_.schemes) {
-    NuvriSchemeHandler* handler = [[NuvriSchemeHandler alloc] initWithLoop:loop_
-                                                                     label:options_.label
-                                                                   handler:scheme.handler];
+  for (const RoutedScheme& scheme : routed_schemes()) {
+    NuvriSchemeHandler* handler = [[NuvriSchemeHandler alloc] initWithLoop:loop_ handler:scheme.handler];
     [configuration setURLSchemeHandler:handler forURLScheme:ns_string(scheme.scheme)];
     [cocoa_->schemes addObject:handler];
   }
 
   NuvriWebView* view = [[NuvriWebView alloc] initWithFrame:NSMakeRect(0, 0, 800, 600) configuration:configuration];
   view.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
-  if (options_.user_agent) view.customUserAgent = ns_string(*options_.user_agent);
+  if (this->options().user_agent) view.customUserAgent = ns_string(*this->options().user_agent);
   view.allowsLinkPreview = YES;
   // The inspector stays off unless the settings ask for it; even then the
   // public interface only lets it attach (Safari's Develop menu), it cannot
   // open it. Before macOS 13.3 a view cannot be inspected at all.
-  if (@available(macOS 13.3, *)) view.inspectable = options_.devtools;
+  if (@available(macOS 13.3, *)) view.inspectable = this->options().devtools;
   // Keyboard zoom: the engine's view has none of its own on macOS, which is
   // what zoomHotkeysEnabled off asks for.
 
   // With dragDropEnabled every drag is the shell's from the start, reported
   // once the window has handed over its event handler.
-  if (options_.drag_drop) [view takeDrags];
+  if (this->options().drag_drop) [view takeDrags];
 
   cocoa_->navigation = [[NuvriNavigationDelegate alloc] initWithWebView:this];
   cocoa_->ui = [[NuvriUIDelegate alloc] init];
@@ -177,7 +174,7 @@ CocoaWebView::CocoaWebView(EventLoop& loop, WebViewOptions options)
   view.UIDelegate = cocoa_->ui;
   cocoa_->view = view;
 
-  load(options_.url);
+  load(this->options().url);
 }
 
 CocoaWebView::~CocoaWebView() { detach(); }
@@ -185,7 +182,7 @@ CocoaWebView::~CocoaWebView() { detach(); }
 NSView* CocoaWebView::view() const { return cocoa_->view; }
 
 void CocoaWebView::set_window_event_handler(WindowEventHandler handler) {
-  if (cocoa_->view && options_.drag_drop) [cocoa_->view reportDragsTo:std::move(handler)];
+  if (cocoa_->view && options().drag_drop) [cocoa_->view reportDragsTo:std::move(handler)];
 }
 
 void CocoaWebView::detach() {
@@ -202,34 +199,27 @@ void CocoaWebView::detach() {
   // The view itself stays the window's content view until the window goes.
   [view stopLoading];
   cocoa_->view = nil;
-  fail_settling(kViewGone);
+  web_view_gone();
+  fail_settling(kWebViewGone);
 }
 
-void CocoaWebView::evaluate(std::string_view script) {
-  if (!cocoa_->view) return;
+void CocoaWebView::evaluate_script(std::string_view script) {
   [cocoa_->view evaluateJavaScript:ns_string(script) completionHandler:nil];
 }
 
 void CocoaWebView::evaluate_for_result(std::string script, std::function<void(EvaluationResult)> on_result) {
-  if (!cocoa_->view) {
-    on_result(std::unexpected(std::string(kViewGone)));
-    return;
-  }
   auto callback = std::make_shared<std::function<void(EvaluationResult)>>(std::move(on_result));
   [cocoa_->view evaluateJavaScript:ns_string(script) completionHandler:reader(callback)];
 }
 
-void CocoaWebView::evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) {
+void CocoaWebView::evaluate_script(std::string_view script, std::function<void(EvaluationResult)> on_result) {
   // The engine hands back Foundation objects (a dictionary without key
   // order, numbers without their JSON form): the page writes the JSON text.
   evaluate_for_result(script_with_result(script), std::move(on_result));
 }
 
-void CocoaWebView::call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) {
-  if (!cocoa_->view) {
-    on_result(std::unexpected(std::string(kViewGone)));
-    return;
-  }
+void CocoaWebView::call_async_function(std::string_view function_body,
+                                       std::function<void(EvaluationResult)> on_result) {
   if (@available(macOS 11.0, *)) {
     auto callback = std::make_shared<std::function<void(EvaluationResult)>>(std::move(on_result));
     [cocoa_->view callAsyncJavaScript:ns_string(function_body_with_result(function_body))
@@ -270,18 +260,9 @@ void CocoaWebView::fail_settling(std::string_view why) {
   for (auto& [call, on_result] : settling) on_result(std::unexpected(std::string(why)));
 }
 
-void CocoaWebView::evaluate_in(const PageDocument& document, std::string_view script) {
-  if (!cocoa_->view || document.id == 0 || document.id != document_.id) return;
-  evaluate(script_in_document(document.id, script));
-}
-
-void CocoaWebView::evaluate_in(const PageDocument& document, std::string_view script,
-                               std::function<void(EvaluationResult)> on_result) {
-  if (!cocoa_->view || document.id == 0 || document.id != document_.id) {
-    on_result(std::unexpected(std::string(kDocumentGone)));
-    return;
-  }
-  evaluate_for_result(script_with_result(script, document.id), std::move(on_result));
+void CocoaWebView::evaluate_script_in(DocumentId id, std::string_view script,
+                                      std::function<void(EvaluationResult)> on_result) {
+  evaluate_for_result(script_with_result(script, id), std::move(on_result));
 }
 
 std::string CocoaWebView::url() const { return cocoa_->view ? text_of(cocoa_->view.URL.absoluteString) : ""; }
@@ -317,17 +298,11 @@ PhysicalSize CocoaWebView::size() const {
           static_cast<std::uint32_t>(std::lround(view.bounds.size.height * scale))};
 }
 
-void CocoaWebView::document_announced(PageDocument document) { document_ = std::move(document); }
-
-void CocoaWebView::message_posted(PageDocument sender, std::string text) {
-  if (options_.ipc_messages) options_.ipc_messages(options_.label, std::move(sender), std::move(text));
-}
-
 void CocoaWebView::document_committed() {
   // What the document before asked for goes with it.
   [cocoa_->ui endOpenRequests];
   fail_settling(kDocumentGone);
-  if (options_.on_document_replaced) options_.on_document_replaced();
+  DocumentWebView::document_committed();
 }
 
 }  // namespace nuvri::platform::cocoa

@@ -1,5 +1,7 @@
 #include "platform/common/desktop_entry.h"
 
+#include "settings/app_settings.h"
+
 namespace nuvri::platform {
 
 DesktopEntryNames desktop_entry_names(const AppSettings& settings) {

@@ -9,7 +9,9 @@
 // same names (packaging/linux/), which their tests check against this rule.
 #include <string>
 
-#include "settings/app_settings.h"
+namespace nuvri {
+struct AppSettings;
+}
 
 namespace nuvri::platform {
 

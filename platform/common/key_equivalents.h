@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "web/menu/menu_model.h"
+#include "web/menu/menu_values.h"
 
 namespace nuvri::platform {
 

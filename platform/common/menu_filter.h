@@ -2,7 +2,7 @@
 // Which entries of a menu description a desktop shows.
 #include <vector>
 
-#include "web/menu/menu_model.h"
+#include "web/menu/menu_values.h"
 
 namespace nuvri::platform {
 

@@ -37,6 +37,20 @@ class MenuWindows {
   }
   const std::vector<NativeWindow*>& windows() const { return windows_; }
 
+  // The window an activated item acts for. A window's own menu or pop-up
+  // (`owner`) acts for that window while it is alive, and for nothing at all
+  // once it has gone (nullopt: nothing is reported). The application's menu
+  // (no owner) acts for the key window, else the first one open, else no
+  // window (a null pointer).
+  std::optional<NativeWindow*> acting_window(const NativeWindow* owner, const NativeWindow* key) const {
+    if (owner != nullptr) {
+      if (!contains(owner)) return std::nullopt;
+      return *std::ranges::find(windows_, owner);
+    }
+    if (contains(key)) return *std::ranges::find(windows_, key);
+    return windows_.empty() ? nullptr : windows_.front();
+  }
+
   void set_application_menu(MenuDescription menu, MenuActivationHandler on_activate) {
     application_menu_ =
         ApplicationMenu{std::move(menu), std::make_shared<const MenuActivationHandler>(std::move(on_activate))};

@@ -50,6 +50,14 @@ std::string script_in_document(DocumentId id, std::string_view script) {
   return guarded;
 }
 
+std::string script_in_document_or_gone(DocumentId id, std::string_view script) {
+  std::string guarded = script_in_document(id, script);
+  guarded.append(" else { throw new Error(\"");
+  guarded.append(kDocumentGone);
+  guarded.append("\"); }");
+  return guarded;
+}
+
 std::string script_with_result(std::string_view script, std::optional<DocumentId> document) {
   // A direct eval in global code: the script runs in the global scope.
   std::string run = std::string(kWriteResult) + "(eval(" + script_literal(script) + "))";

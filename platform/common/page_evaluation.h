@@ -23,6 +23,9 @@
 
 namespace nuvri::platform {
 
+// The answers of a web view (document_webview.h) that cannot run what it
+// was asked to.
+inline constexpr std::string_view kWebViewGone = "the web view is gone";
 inline constexpr std::string_view kDocumentGone = "the document is gone";
 
 // `script` as a JavaScript string literal (quotes included).
@@ -30,6 +33,9 @@ std::string script_literal(std::string_view script);
 
 // Runs `script` only in the document `id`; nothing otherwise.
 std::string script_in_document(DocumentId id, std::string_view script);
+// As above, for engines that report a script's completion value and its
+// exception themselves: in another document it throws "the document is gone".
+std::string script_in_document_or_gone(DocumentId id, std::string_view script);
 
 // Evaluates to text that read_script_result turns into the result of
 // `script`; with `document`, only in that document ("the document is gone"

@@ -1,6 +1,7 @@
 #include "platform/fake/fake_desktop.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvri::platform::fake {
 
@@ -17,11 +18,6 @@ std::expected<std::unique_ptr<Window>, std::string> FakeDesktop::create_window(W
                                            });
   live_.push_back(made.get());
   return made;
-}
-
-std::optional<Monitor> FakeDesktop::primary_monitor() const {
-  if (monitors_.empty()) return std::nullopt;
-  return monitors_.front();
 }
 
 FakeWindow* FakeDesktop::window(std::string_view label) const {

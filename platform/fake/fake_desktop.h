@@ -22,9 +22,10 @@ class FakeDesktop final : public Desktop {
   FakeEventLoop& event_loop() override { return loop_; }
   std::expected<std::unique_ptr<Window>, std::string> create_window(WindowOptions window, WebViewOptions webview,
                                                                     WindowEventHandler on_event) override;
-  std::vector<Monitor> monitors() const override { return monitors_; }
-  std::optional<Monitor> primary_monitor() const override;
-  PhysicalPosition cursor_position() const override { return cursor_; }
+  // No monitor is known, and the pointer rests at the origin.
+  std::vector<Monitor> monitors() const override { return {}; }
+  std::optional<Monitor> primary_monitor() const override { return std::nullopt; }
+  PhysicalPosition cursor_position() const override { return {}; }
 
   // The live window with this label; null when there is none.
   FakeWindow* window(std::string_view label) const;
@@ -32,17 +33,12 @@ class FakeDesktop final : public Desktop {
   const std::vector<std::string>& created() const { return created_; }
   // The next window the shell asks for is refused with this text.
   void refuse_next_window(std::string error) { refusal_ = std::move(error); }
-  // The first monitor is the primary one.
-  void set_monitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
-  void set_cursor_position(PhysicalPosition position) { cursor_ = position; }
 
  private:
   FakeEventLoop loop_;
   std::vector<FakeWindow*> live_;
   std::vector<std::string> created_;
   std::optional<std::string> refusal_;
-  std::vector<Monitor> monitors_;
-  PhysicalPosition cursor_;
   // Lets windows that outlive the desktop find out.
   std::shared_ptr<FakeDesktop*> self_ = std::make_shared<FakeDesktop*>(this);
 };

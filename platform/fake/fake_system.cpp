@@ -16,50 +16,20 @@ void FakeSystem::reset() {
   application_menu_handler = nullptr;
   decode = nullptr;
   std::scoped_lock lock(mutex_);
-  directories_.clear();
-  launch_error_.reset();
   launches_.clear();
   reveals_.clear();
 }
 
-bool FakeSystem::activate_application_menu_item(std::string_view window_label, std::uint64_t token, bool checked) {
-  if (!application_menu || !application_menu_handler) return false;
-  const MenuActivationHandler handler = application_menu_handler;
-  handler({.window_label = std::string(window_label), .token = token, .checked = checked});
-  return true;
-}
-
-void FakeSystem::set_directory(SystemDirectory directory, std::optional<std::string> path) {
-  std::scoped_lock lock(mutex_);
-  if (path) {
-    directories_[directory] = std::move(*path);
-  } else {
-    directories_.erase(directory);
-  }
-}
-
-std::optional<std::string> FakeSystem::directory(SystemDirectory directory) const {
-  std::scoped_lock lock(mutex_);
-  const auto found = directories_.find(directory);
-  if (found == directories_.end()) return std::nullopt;
-  return found->second;
-}
-
-void FakeSystem::fail_launches(std::optional<std::string> error) {
-  std::scoped_lock lock(mutex_);
-  launch_error_ = std::move(error);
-}
+std::optional<std::string> FakeSystem::directory(SystemDirectory) const { return std::nullopt; }
 
 std::expected<void, std::string> FakeSystem::record_launch(Launch launch) {
   std::scoped_lock lock(mutex_);
-  if (launch_error_) return std::unexpected(*launch_error_);
   launches_.push_back(std::move(launch));
   return {};
 }
 
 std::expected<void, std::string> FakeSystem::record_reveal(std::span<const std::string> paths) {
   std::scoped_lock lock(mutex_);
-  if (launch_error_) return std::unexpected(*launch_error_);
   reveals_.emplace_back(paths.begin(), paths.end());
   return {};
 }

@@ -4,7 +4,6 @@
 // records what it was asked and answers as a test set it up to.
 #include <expected>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -29,7 +28,7 @@ struct Launch {
 // the task pool and sit behind the lock.
 class FakeSystem {
  public:
-  // Back to a fresh desktop: no menu, no name, no launches, no directories.
+  // Back to a fresh desktop: no menu, no name, no launches.
   void reset();
 
   std::string platform_name = "linux";
@@ -38,17 +37,13 @@ class FakeSystem {
   bool activated = false;
   std::optional<MenuDescription> application_menu;
   MenuActivationHandler application_menu_handler;
-  // As the user: chooses an item of the application's menu in a window.
-  bool activate_application_menu_item(std::string_view window_label, std::uint64_t token, bool checked = false);
 
   // Decoding answers with this; without it every image is refused.
   std::function<std::expected<DecodedImage, std::string>(std::span<const std::uint8_t>)> decode;
 
-  void set_directory(SystemDirectory directory, std::optional<std::string> path);
+  // The standard directories: none is known.
   std::optional<std::string> directory(SystemDirectory directory) const;
 
-  // Launching fails with this text while it is set.
-  void fail_launches(std::optional<std::string> error);
   std::expected<void, std::string> record_launch(Launch launch);
   std::expected<void, std::string> record_reveal(std::span<const std::string> paths);
   std::vector<Launch> launches() const;
@@ -56,8 +51,6 @@ class FakeSystem {
 
  private:
   mutable std::mutex mutex_;
-  std::map<SystemDirectory, std::string> directories_;
-  std::optional<std::string> launch_error_;
   std::vector<Launch> launches_;
   std::vector<std::vector<std::string>> reveals_;
 };

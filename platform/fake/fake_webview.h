@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/document_webview.h"
 #include "platform/platform.h"
 
 namespace nuvri::platform::fake {
@@ -20,26 +21,18 @@ struct SchemeReply {
 // A web view with no engine behind it: it records what the shell asks of it
 // (scripts, loads, reloads) and lets a test act as the page, delivering
 // scheme requests and posted messages through the hooks the shell gave it.
-class FakeWebView final : public WebView {
+class FakeWebView final : public DocumentWebView {
  public:
   FakeWebView(FakeEventLoop& loop, WebViewOptions options);
 
-  const std::string& label() const override { return options_.label; }
-  void evaluate(std::string_view script) override;
-  void evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
-  void call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
   std::string url() const override { return url_; }
-  const PageDocument& document() const override { return document_; }
-  void evaluate_in(const PageDocument& document, std::string_view script) override;
-  void evaluate_in(const PageDocument& document, std::string_view script,
-                   std::function<void(EvaluationResult)> on_result) override;
   void load(std::string_view url) override;
   void reload() override;
   PhysicalPosition position() const override { return position_; }
   PhysicalSize size() const override { return size_; }
 
   // What the shell made the web view with, and asked of it since.
-  const WebViewOptions& options() const { return options_; }
+  using DocumentWebView::options;
   // Every script evaluated, in order (call_async bodies included).
   const std::vector<std::string>& evaluated() const { return evaluated_; }
   const std::vector<std::string>& loads() const { return loads_; }
@@ -63,18 +56,23 @@ class FakeWebView final : public WebView {
   void commit_navigation(std::string url);
 
   // The window is destroyed: the web view is gone with it.
-  void detach() { attached_ = false; }
-  bool attached() const { return attached_; }
+  void detach() { web_view_gone(); }
+  using DocumentWebView::attached;
   void set_geometry(PhysicalPosition position, PhysicalSize size);
 
  private:
+  // The page holds whatever document the shell thinks current: the scripts
+  // are recorded as they were asked for, without the page's own check.
+  void evaluate_script(std::string_view script) override;
+  void evaluate_script(std::string_view script, std::function<void(EvaluationResult)> on_result) override;
+  void call_async_function(std::string_view function_body, std::function<void(EvaluationResult)> on_result) override;
+  void evaluate_script_in(DocumentId id, std::string_view script) override;
+  void evaluate_script_in(DocumentId id, std::string_view script,
+                          std::function<void(EvaluationResult)> on_result) override;
   void answer_later(std::string_view script, std::function<void(EvaluationResult)> on_result);
 
   FakeEventLoop& loop_;
-  WebViewOptions options_;
   std::string url_;
-  PageDocument document_;
-  bool attached_ = true;
   std::vector<std::string> evaluated_;
   std::vector<std::string> loads_;
   int reloads_ = 0;

@@ -46,13 +46,11 @@ FakeWindow::~FakeWindow() {
 }
 
 void FakeWindow::toggle_maximize() {
-  ++maximize_toggles_;
   state_.maximized = !state_.maximized;
 }
 
 void FakeWindow::request_close() {
   if (destroyed_) return;
-  ++close_requests_;
   loop_.post([this, alive = alive_] {
     if (*alive && !destroyed_) deliver({.kind = WindowEventKind::close_requested});
   });
@@ -73,7 +71,7 @@ void FakeWindow::set_menu_bar(MenuDescription menu, MenuActivationHandler on_act
 
 bool FakeWindow::popup_menu(MenuDescription menu, std::optional<LogicalPosition> position,
                             MenuActivationHandler on_activate) {
-  if (destroyed_ || !popups_allowed_) return false;
+  if (destroyed_) return false;
   popups_.push_back({std::move(menu), position, std::move(on_activate)});
   return true;
 }

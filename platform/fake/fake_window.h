@@ -79,7 +79,7 @@ class FakeWindow final : public Window {
   bool is_enabled() const override { return state_.enabled; }
 
   void toggle_maximize() override;
-  void toggle_devtools() override { ++devtools_toggles_; }
+  void toggle_devtools() override {}
   void request_close() override;
   void destroy() override;
 
@@ -91,13 +91,7 @@ class FakeWindow final : public Window {
   const WindowOptions& options() const { return options_; }
   FakeWindowState& state() { return state_; }
   bool destroyed() const { return destroyed_; }
-  int close_requests() const { return close_requests_; }
-  int maximize_toggles() const { return maximize_toggles_; }
-  int devtools_toggles() const { return devtools_toggles_; }
   const std::optional<MenuDescription>& menu_bar() const { return menu_bar_; }
-  const std::vector<ShownPopup>& popups() const { return popups_; }
-  // Whether pop-up menus can be shown (a real window must be on screen).
-  void allow_popups(bool allowed) { popups_allowed_ = allowed; }
 
   // As the window system: reports the event to the shell.
   void deliver(const WindowEvent& event);
@@ -116,13 +110,9 @@ class FakeWindow final : public Window {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   FakeWindowState state_;
   bool destroyed_ = false;
-  int close_requests_ = 0;
-  int maximize_toggles_ = 0;
-  int devtools_toggles_ = 0;
   std::optional<MenuDescription> menu_bar_;
   MenuActivationHandler menu_bar_handler_;
   std::vector<ShownPopup> popups_;
-  bool popups_allowed_ = true;
 };
 
 }  // namespace nuvri::platform::fake

@@ -37,7 +37,7 @@ std::vector<std::string> paths_in(GtkSelectionData* data) {
 }  // namespace
 
 GtkFileDrops::GtkFileDrops(GtkWidget* view, WindowEventHandler on_event)
-    : view_(GObjectPtr<GtkWidget>::retain(view)), on_event_(std::move(on_event)) {
+    : view_(GObjectPtr<GtkWidget>::retain(view)), reports_(std::move(on_event)) {
   // The engine handles these signals in its class handlers, which run after
   // connected ones; each handler here ends the emission, so they never run.
   g_signal_connect(view, "drag-motion", G_CALLBACK(on_motion), this);
@@ -56,10 +56,6 @@ PhysicalPosition GtkFileDrops::position_in_view(gint x, gint y) const {
   return {x * scale, y * scale};
 }
 
-void GtkFileDrops::emit(WindowEvent event) const {
-  if (on_event_) on_event_(event);
-}
-
 void GtkFileDrops::cancel_pending_leave() {
   if (pending_leave_ == 0) return;
   g_source_remove(pending_leave_);
@@ -67,43 +63,25 @@ void GtkFileDrops::cancel_pending_leave() {
 }
 
 void GtkFileDrops::ask_for_paths(GdkDragContext* context, guint time) {
-  paths_.clear();
   if (!offers_uri_list(context)) {
-    entered();
+    awaiting_paths_ = {};
+    if (reports_.paths_arrived({})) finish_drop();
     return;
   }
   awaiting_paths_ = GObjectPtr<GdkDragContext>::retain(context);
   gtk_drag_get_data(view_.get(), context, gdk_atom_intern_static_string(kUriList), time);
 }
 
-void GtkFileDrops::entered() {
-  entered_ = true;
-  emit({.kind = WindowEventKind::drag_enter, .paths = paths_, .drag_position = position_});
-  if (pending_drop_) finish_drop();
-}
-
 void GtkFileDrops::finish_drop() {
   const GObjectPtr<GdkDragContext> context = std::exchange(pending_drop_, {});
-  emit({.kind = WindowEventKind::drag_drop, .paths = paths_, .drag_position = drop_position_});
   // Reported as done, so the source does not treat the drop as failed.
-  gtk_drag_finish(context.get(), TRUE, FALSE, pending_drop_time_);
-  inside_ = false;
-  entered_ = false;
-  paths_.clear();
+  if (context) gtk_drag_finish(context.get(), TRUE, FALSE, pending_drop_time_);
 }
 
 gboolean GtkFileDrops::on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer self) {
   auto* drops = static_cast<GtkFileDrops*>(self);
-  // A motion after a leave that has not settled yet: the drag never left.
   drops->cancel_pending_leave();
-  drops->position_ = drops->position_in_view(x, y);
-  if (!drops->inside_) {
-    drops->inside_ = true;
-    drops->entered_ = false;
-    drops->ask_for_paths(context, time);
-  } else if (drops->entered_) {
-    drops->emit({.kind = WindowEventKind::drag_over, .drag_position = drops->position_});
-  }
+  if (drops->reports_.moved(drops->position_in_view(x, y))) drops->ask_for_paths(context, time);
   gdk_drag_status(context, chosen_action(context), time);
   return TRUE;
 }
@@ -111,37 +89,29 @@ gboolean GtkFileDrops::on_motion(GtkWidget*, GdkDragContext* context, gint x, gi
 void GtkFileDrops::on_leave(GtkWidget* view, GdkDragContext*, guint, gpointer self) {
   g_signal_stop_emission_by_name(view, "drag-leave");
   auto* drops = static_cast<GtkFileDrops*>(self);
-  if (!drops->inside_ || drops->pending_leave_ != 0) return;
+  if (drops->pending_leave_ != 0 || !drops->reports_.left()) return;
   drops->pending_leave_ = g_idle_add(on_left, drops);
 }
 
 gboolean GtkFileDrops::on_left(gpointer self) {
   auto* drops = static_cast<GtkFileDrops*>(self);
   drops->pending_leave_ = 0;
-  const bool was_entered = drops->entered_;
-  drops->inside_ = false;
-  drops->entered_ = false;
   drops->awaiting_paths_ = {};
-  drops->paths_.clear();
-  if (was_entered) drops->emit({.kind = WindowEventKind::drag_leave});
+  drops->reports_.settle_leave();
   return G_SOURCE_REMOVE;
 }
 
 gboolean GtkFileDrops::on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer self) {
   auto* drops = static_cast<GtkFileDrops*>(self);
   drops->cancel_pending_leave();
-  drops->drop_position_ = drops->position_in_view(x, y);
   drops->pending_drop_ = GObjectPtr<GdkDragContext>::retain(context);
   drops->pending_drop_time_ = time;
-  if (!drops->inside_) {
-    // Dropped without a motion first: it enters and drops at once.
-    drops->inside_ = true;
-    drops->position_ = drops->drop_position_;
-    drops->ask_for_paths(context, time);
-  } else if (drops->entered_) {
+  const auto step = drops->reports_.dropped(drops->position_in_view(x, y));
+  if (step.reported) {
     drops->finish_drop();
+  } else if (step.ask_for_paths) {
+    drops->ask_for_paths(context, time);
   }
-  // Otherwise the paths are on their way, and entered() finishes the drop.
   return TRUE;
 }
 
@@ -152,8 +122,7 @@ void GtkFileDrops::on_data(GtkWidget* view, GdkDragContext* context, gint, gint,
   // Only the answer to the current drag's request counts.
   if (!drops->awaiting_paths_ || drops->awaiting_paths_.get() != context) return;
   drops->awaiting_paths_ = {};
-  drops->paths_ = paths_in(data);
-  if (drops->inside_) drops->entered();
+  if (drops->reports_.paths_arrived(paths_in(data))) drops->finish_drop();
 }
 
 }  // namespace nuvri::platform::gtk

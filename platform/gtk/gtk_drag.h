@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/drag_reports.h"
 #include "platform/glib/gobject_ptr.h"
 #include "platform/platform.h"
 
@@ -13,7 +14,8 @@ namespace nuvri::platform::gtk {
 // drag_enter / drag_over / drag_drop / drag_leave window events, with the
 // dragged files' paths and the pointer position in the view (physical
 // pixels). The engine's own drag handling never runs, so the page's HTML
-// drop handlers get nothing. Owned by the window; stops when destroyed.
+// drop handlers get nothing. The sequence is RequestedPathDragReports'; this
+// class wires GTK's signals to it. Owned by the window; stops when destroyed.
 class GtkFileDrops {
  public:
   GtkFileDrops(GtkWidget* view, WindowEventHandler on_event);
@@ -31,27 +33,17 @@ class GtkFileDrops {
 
   PhysicalPosition position_in_view(gint x, gint y) const;
   void ask_for_paths(GdkDragContext* context, guint time);
-  void entered();
   void finish_drop();
   void cancel_pending_leave();
-  void emit(WindowEvent event) const;
 
   GObjectPtr<GtkWidget> view_;
-  WindowEventHandler on_event_;
-
-  // One drag at a time: from its first motion until it leaves or drops.
-  bool inside_ = false;
-  bool entered_ = false;       // drag_enter has been reported
-  // The drag whose paths have been asked for and not yet come.
+  RequestedPathDragReports reports_;
+  // The drag whose paths have been asked for: only its answer counts.
   GObjectPtr<GdkDragContext> awaiting_paths_;
-  std::vector<std::string> paths_;
-  PhysicalPosition position_;
-  // A drop that came before the paths did.
+  // The drop not yet told it is done.
   GObjectPtr<GdkDragContext> pending_drop_;
   guint pending_drop_time_ = 0;
-  PhysicalPosition drop_position_;
-  // GTK reports a leave just before every drop; a leave only counts once
-  // the main loop has gone round without a drop.
+  // The idle source that settles a leave.
   guint pending_leave_ = 0;
 };
 

@@ -44,13 +44,13 @@ bool GtkEventLoop::run_until(const std::function<bool()>& done, std::chrono::mil
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   // A timer wakes the loop so the deadline is seen even when nothing happens.
   const guint ticker = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  bool held = done();
-  while (!held && std::chrono::steady_clock::now() < deadline) {
+  bool finished = done();
+  while (!finished && std::chrono::steady_clock::now() < deadline) {
     g_main_context_iteration(nullptr, TRUE);
-    held = done();
+    finished = done();
   }
   g_source_remove(ticker);
-  return held;
+  return finished;
 }
 
 }  // namespace nuvri::platform::gtk

@@ -10,11 +10,13 @@
 #include <memory>
 #include <utility>
 
+#include "platform/common/control_key_menus.h"
 #include "platform/common/menu_filter.h"
 #include "platform/common/menu_windows.h"
 #include "platform/glib/gobject_ptr.h"
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_event_loop.h"
+#include "platform/gtk/gtk_menu.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/menu.h"
 #include "web/menu/menu_text.h"
@@ -37,10 +39,6 @@ constexpr DesktopMenuTraits kDesktopMenus{};
 // Weak pointers, cleared by GObject when the widgets go.
 GtkWidget* shown_about_panel = nullptr;
 GtkWidget* shown_popup = nullptr;
-
-constexpr const char* kIdKey = "nuvri-menu-id";
-constexpr const char* kAcceleratorsKey = "nuvri-menu-accelerators";
-constexpr const char* kIconKey = "nuvri-menu-icon";
 
 // Canonical key names (web/menu/menu_accelerator.h) to GDK's key names.
 constexpr std::array<std::pair<std::string_view, const char*>, 27> kNamedKeys{{
@@ -72,24 +70,19 @@ struct Shortcut {
   GdkModifierType modifiers{};
 };
 
-// Command is the primary modifier, Control here; when a shortcut has both,
-// as Control+Command+F does, the macOS Control key becomes Super so the two
-// stay apart.
-Shortcut shortcut_of(const Accelerator& accelerator) {
+Shortcut gdk_shortcut(const ControlKeyShortcut& shortcut) {
   unsigned modifiers = 0;
-  if (accelerator.command) modifiers |= GDK_CONTROL_MASK;
-  if (accelerator.control) modifiers |= accelerator.command ? GDK_SUPER_MASK : GDK_CONTROL_MASK;
-  if (accelerator.option) modifiers |= GDK_MOD1_MASK;
-  if (accelerator.shift) modifiers |= GDK_SHIFT_MASK;
-  return {keyval_of(accelerator.key), static_cast<GdkModifierType>(modifiers)};
+  if (shortcut.control) modifiers |= GDK_CONTROL_MASK;
+  if (shortcut.super) modifiers |= GDK_SUPER_MASK;
+  if (shortcut.alt) modifiers |= GDK_MOD1_MASK;
+  if (shortcut.shift) modifiers |= GDK_SHIFT_MASK;
+  return {keyval_of(shortcut.key), static_cast<GdkModifierType>(modifiers)};
 }
 
 // The shortcuts an entry answers to; the first is the one shown.
 std::vector<Shortcut> shortcuts_of(const MenuEntry& entry) {
   std::vector<Shortcut> shortcuts;
-  // Full screen has its own key on Linux desktops.
-  if (entry.action == MenuAction::toggle_full_screen) shortcuts.push_back({GDK_KEY_F11, GdkModifierType{}});
-  if (entry.accelerator) shortcuts.push_back(shortcut_of(*entry.accelerator));
+  for (const ControlKeyShortcut& shortcut : control_key_shortcuts(entry)) shortcuts.push_back(gdk_shortcut(shortcut));
   return shortcuts;
 }
 
@@ -201,36 +194,31 @@ void edit(GtkShellWindow& window, const char* command) {
 // What a standard item does. `window` is the one whose menu it is, or null
 // when that window is gone.
 void perform(MenuAction action, GtkShellWindow* window, const std::optional<AboutOptions>& about) {
-  switch (action) {
-    case MenuAction::about:
-      show_about_panel(window, about.value_or(AboutOptions{}));
-      return;
-    case MenuAction::quit:
-      // The application ends here, as when the system terminates it: no
-      // window is asked to close.
-      quit_running_loop();
-      return;
-    case MenuAction::hide:
-      // No desktop here hides an application as a whole and offers a way
-      // back; iconified windows stay in the task bar.
-      for (GtkShellWindow* each : live_windows()) {
-        if (each->toplevel()) gtk_window_iconify(GTK_WINDOW(each->toplevel()));
+  switch (control_key_action_target(action)) {
+    case MenuActionTarget::nothing: return;
+    case MenuActionTarget::application:
+      if (action == MenuAction::about) {
+        show_about_panel(window, about.value_or(AboutOptions{}));
+      } else {
+        // The application ends here, as when the system terminates it: no
+        // window is asked to close.
+        quit_running_loop();
       }
       return;
-    case MenuAction::show_all:
-    case MenuAction::bring_all_to_front:
+    case MenuActionTarget::every_window:
       for (GtkShellWindow* each : live_windows()) {
         if (!each->toplevel()) continue;
-        gtk_window_deiconify(GTK_WINDOW(each->toplevel()));
-        gtk_window_present(GTK_WINDOW(each->toplevel()));
+        if (action == MenuAction::hide) {
+          // No desktop here hides an application as a whole and offers a
+          // way back; iconified windows stay in the task bar.
+          gtk_window_iconify(GTK_WINDOW(each->toplevel()));
+        } else {
+          gtk_window_deiconify(GTK_WINDOW(each->toplevel()));
+          gtk_window_present(GTK_WINDOW(each->toplevel()));
+        }
       }
       return;
-    case MenuAction::none:
-    case MenuAction::services:
-    case MenuAction::hide_others:
-      return;
-    default:
-      break;
+    case MenuActionTarget::window: break;
   }
   if (!window || !window->toplevel()) return;
   switch (action) {
@@ -278,21 +266,6 @@ struct BuildContext {
   SharedMenuHandler on_activate;
   bool on_bar = false;  // building the bar's own titles, not a menu's items
 };
-
-bool has_mnemonic_marker(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '&') continue;
-    if (at + 1 < text.size() && text[at + 1] != '&') return true;
-    ++at;  // "&&" is a literal "&"
-  }
-  return false;
-}
-
-// Every title on a desktop's menu bar has an access key (Alt+F for File);
-// a title stored without a marker takes its first letter.
-std::string bar_title(const std::string& text) {
-  return has_mnemonic_marker(text) || text.empty() ? text : "&" + text;
-}
 
 GtkWidget* labelled_item(const MenuEntry& entry, const std::string& text) {
   if (entry.kind == MenuEntryKind::check) return gtk_check_menu_item_new_with_mnemonic(text.c_str());
@@ -405,59 +378,10 @@ void on_popup_deactivate(GtkMenuShell* menu, gpointer) {
   g_idle_add(destroy_popup, weak);
 }
 
-GtkMenuItem* find_item(GtkWidget* shell, std::string_view id) {
-  if (!shell) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
-  GtkMenuItem* found = nullptr;
-  for (GList* each = children; each && !found; each = each->next) {
-    GtkWidget* child = GTK_WIDGET(each->data);
-    const auto* child_id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kIdKey));
-    if (child_id && id == child_id) {
-      found = GTK_MENU_ITEM(child);
-    } else if (GTK_IS_MENU_ITEM(child)) {
-      found = find_item(gtk_menu_item_get_submenu(GTK_MENU_ITEM(child)), id);
-    }
-  }
-  g_list_free(children);
-  return found;
-}
-
-template <typename T>
-T* find_descendant(GtkWidget* widget, GType type) {
-  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return reinterpret_cast<T*>(widget);
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  T* found = nullptr;
-  for (GList* each = children; each && !found; each = each->next) found = find_descendant<T>(GTK_WIDGET(each->data), type);
-  g_list_free(children);
-  return found;
-}
-
-std::vector<testing::ShownMenuItem> describe_shell(GtkWidget* shell) {
-  std::vector<testing::ShownMenuItem> items;
-  if (!shell) return items;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
-  for (GList* each = children; each; each = each->next) {
-    GtkWidget* child = GTK_WIDGET(each->data);
-    testing::ShownMenuItem shown;
-    if (const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kIdKey))) shown.id = id;
-    shown.separator = GTK_IS_SEPARATOR_MENU_ITEM(child);
-    shown.enabled = gtk_widget_get_sensitive(child);
-    if (GtkLabel* label = find_descendant<GtkLabel>(child, GTK_TYPE_LABEL)) shown.label = gtk_label_get_label(label);
-    if (const auto* names = static_cast<const char*>(g_object_get_data(G_OBJECT(child), kAcceleratorsKey))) {
-      shown.accelerator = names;
-    }
-    shown.check = GTK_IS_CHECK_MENU_ITEM(child);
-    shown.checked = shown.check && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(child));
-    shown.has_icon = g_object_get_data(G_OBJECT(child), kIconKey) != nullptr;
-    if (GTK_IS_MENU_ITEM(child)) shown.items = describe_shell(gtk_menu_item_get_submenu(GTK_MENU_ITEM(child)));
-    items.push_back(std::move(shown));
-  }
-  g_list_free(children);
-  return items;
-}
-
 }  // namespace
+
+GtkWidget* open_popup_menu() { return shown_popup; }
+GtkWidget* open_about_panel() { return shown_about_panel; }
 
 int GtkShellWindow::menu_bar_height() const {
   if (!menu_bar_ || !gtk_widget_get_visible(menu_bar_)) return 0;
@@ -588,65 +512,5 @@ void activate_application() {
   // An X11 desktop has no activation of an application apart from its
   // windows: the first window is presented and focused as it is created.
 }
-
-namespace testing {
-
-std::vector<ShownMenuItem> menu_bar_items(Window& window) {
-  auto* shell_window = dynamic_cast<gtk::GtkShellWindow*>(&window);
-  return shell_window ? gtk::describe_shell(shell_window->menu_bar()) : std::vector<ShownMenuItem>{};
-}
-
-bool activate_menu_item(Window& window, std::string_view id) {
-  auto* shell_window = dynamic_cast<gtk::GtkShellWindow*>(&window);
-  GtkMenuItem* item = shell_window ? gtk::find_item(shell_window->menu_bar(), id) : nullptr;
-  if (!item) return false;
-  gtk_menu_item_activate(item);
-  return true;
-}
-
-std::vector<ShownMenuItem> popup_items() {
-  if (!gtk::shown_popup || !gtk_widget_get_visible(gtk::shown_popup)) return {};
-  return gtk::describe_shell(gtk::shown_popup);
-}
-
-bool activate_popup_item(std::string_view id) {
-  if (!gtk::shown_popup || !gtk_widget_get_visible(gtk::shown_popup)) return false;
-  GtkMenuItem* item = gtk::find_item(gtk::shown_popup, id);
-  if (!item) return false;
-  // What a click does: the menu closes, then the item is activated.
-  gtk_menu_shell_activate_item(GTK_MENU_SHELL(gtk::shown_popup), GTK_WIDGET(item), TRUE);
-  return true;
-}
-
-std::optional<ShownAboutPanel> about_panel() {
-  if (!gtk::shown_about_panel) return std::nullopt;
-  auto* dialog = GTK_ABOUT_DIALOG(gtk::shown_about_panel);
-  const auto text = [](const char* value) { return value ? std::string(value) : std::string(); };
-  ShownAboutPanel panel{
-      .title = text(gtk_window_get_title(GTK_WINDOW(dialog))),
-      .name = text(gtk_about_dialog_get_program_name(dialog)),
-      .version = text(gtk_about_dialog_get_version(dialog)),
-      .visible = gtk_widget_get_visible(gtk::shown_about_panel) != FALSE,
-  };
-  if (const char* copyright = gtk_about_dialog_get_copyright(dialog)) panel.copyright = copyright;
-  if (GdkPixbuf* logo = gtk_about_dialog_get_logo(dialog);
-      logo && gdk_pixbuf_get_n_channels(logo) == 4 && gdk_pixbuf_get_bits_per_sample(logo) == 8) {
-    panel.logo_width = static_cast<std::uint32_t>(gdk_pixbuf_get_width(logo));
-    panel.logo_height = static_cast<std::uint32_t>(gdk_pixbuf_get_height(logo));
-    const guchar* pixels = gdk_pixbuf_read_pixels(logo);
-    const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(logo));
-    for (std::uint32_t row = 0; row < panel.logo_height; ++row) {
-      const guchar* start = pixels + row * stride;
-      panel.logo_rgba.insert(panel.logo_rgba.end(), start, start + panel.logo_width * 4);
-    }
-  }
-  return panel;
-}
-
-void close_about_panel() {
-  if (gtk::shown_about_panel) gtk_widget_destroy(gtk::shown_about_panel);
-}
-
-}  // namespace testing
 
 }  // namespace nuvri::platform

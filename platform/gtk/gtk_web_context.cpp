@@ -22,8 +22,7 @@ namespace {
 // make one desktop after another (tests do), and a scheme is registered with
 // the engine only once.
 struct Route {
-  std::string label;
-  SchemeHandler handler;
+  RoutedSchemeHandler handler;
   EventLoop* loop = nullptr;
 };
 
@@ -51,17 +50,14 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
 }
 
 // Small bodies, which are most (a few bytes of JSON), come through a buffer
-// on the stack: zero-filling a read buffer of a few KiB in the vector, twice
-// since the read that finds the end needs room too, cost more than all the
-// rest of reading the request.
+// on the stack, which is never zero-filled.
 //
 // A body that fills that buffer is read straight into the vector, which first
 // reserves a large span of address space: the engine declares no length for
-// the body, and a vector that grew as it was read, or blocks copied into it
-// once the length was known, touched every page twice. Touching fresh pages
-// is what a large body costs here (for 16 MiB, reading it into blocks took as
-// long again as copying them out). Pages of the reserve that the body does
-// not reach are never touched, so they cost no memory.
+// the body, and each page of a large body is then written once, by the read
+// itself, never moved by the vector growing or copied from blocks. Pages of
+// the reserve that the body does not reach are never touched, so they cost no
+// memory.
 //
 // Only a stream read to its end is the body (body_stream.h): a read that
 // fails fails the body, and no call runs on part of its arguments.
@@ -122,11 +118,11 @@ void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
 
 using RequestHandle = GObjectPtr<WebKitURISchemeRequest>;
 
-void finish_held_request(RequestHandle& request, HttpResponse response) {
+void finish_pending_request(RequestHandle& request, HttpResponse response) {
   finish_request(request.get(), std::move(response));
 }
 
-using HeldRequest = PendingRequest<RequestHandle, decltype(&finish_held_request)>;
+using PendingSchemeRequest = PendingRequest<RequestHandle, decltype(&finish_pending_request)>;
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   const auto& table = scheme_table();
@@ -157,9 +153,8 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
       .body = std::move(*body),
   };
   auto pending =
-      std::make_shared<HeldRequest>(*route->loop, RequestHandle::retain(request), &finish_held_request);
-  route->handler(route->label, std::move(plain),
-                 [pending](HttpResponse response) { pending->answer(std::move(response)); });
+      std::make_shared<PendingSchemeRequest>(*route->loop, RequestHandle::retain(request), &finish_pending_request);
+  route->handler(std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
 
 }  // namespace
@@ -181,7 +176,7 @@ void load_web_process_extension(const std::filesystem::path& dir) {
   webkit_web_context_set_web_extensions_directory(shared_web_context(), dir.c_str());
 }
 
-void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const SchemeRegistration& registration) {
+void route_scheme(EventLoop& loop, WebKitWebView* view, const RoutedScheme& registration) {
   auto& table = scheme_table();
   auto [routes, inserted] = table.try_emplace(registration.scheme);
   if (inserted) {
@@ -194,7 +189,7 @@ void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const
     webkit_security_manager_register_uri_scheme_as_secure(security, routes->first.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, routes->first.c_str());
   }
-  routes->second[view] = Route{std::move(label), registration.handler, &loop};
+  routes->second[view] = Route{registration.handler, &loop};
 }
 
 void forget_scheme_routes(WebKitWebView* view) {

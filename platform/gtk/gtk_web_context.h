@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/common/document_webview.h"
 #include "platform/platform.h"
 
 namespace nuvri::platform::gtk {
@@ -19,7 +20,7 @@ void load_web_process_extension(const std::filesystem::path& dir);
 // Routes requests of `scheme` from `view` to `handler` (registering the scheme
 // with the context the first time it is seen). Requests from a view that has
 // no handler for the scheme are refused.
-void route_scheme(EventLoop& loop, WebKitWebView* view, std::string label, const SchemeRegistration& registration);
+void route_scheme(EventLoop& loop, WebKitWebView* view, const RoutedScheme& registration);
 // Forgets every route of a web view that is going away.
 void forget_scheme_routes(WebKitWebView* view);
 

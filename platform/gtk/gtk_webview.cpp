@@ -3,15 +3,15 @@
 #include <array>
 #include <memory>
 
+#include "platform/common/page_evaluation.h"
 #include "platform/gtk/gtk_request_policies.h"
 #include "platform/gtk/gtk_web_context.h"
+#include "platform/gtk/web_process/messages.h"
 
 namespace nuvri::platform::gtk {
 namespace {
 
-constexpr const char* kDocumentMessage = "nuvri-document";
-constexpr const char* kPostedMessage = "nuvri-posted";
-constexpr const char* kCallbackMessage = "nuvri-callback";
+using namespace web_process;
 
 void add_document_start_script(WebKitUserContentManager* content, std::string_view source) {
   const std::string text{source};
@@ -20,21 +20,6 @@ void add_document_start_script(WebKitUserContentManager* content, std::string_vi
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-}
-
-constexpr std::string_view kDocumentGone = "the document is gone";
-
-// The web view may have moved on in the engine before the announcement of
-// its new document arrived here: the page itself checks that it is the
-// document meant. The id cannot be changed by the page (the extension
-// defines it before any page script runs, read-only and fixed).
-std::string guarded_script(const PageDocument& document, std::string_view script, std::string_view otherwise) {
-  std::string guarded = "if (window.__SHELL_DOCUMENT__ === \"" + std::to_string(document.id) + "\") {\n";
-  guarded.reserve(guarded.size() + script.size() + 3 + otherwise.size());
-  guarded.append(script);
-  guarded.append("\n}");
-  guarded.append(otherwise);
-  return guarded;
 }
 
 struct EvaluationRequest {
@@ -75,15 +60,17 @@ void report_result(EvaluationRequest& request, GObjectPtr<JSCValue> value, GErro
 }  // namespace
 
 GtkWebView::GtkWebView(EventLoop& loop, WebViewOptions options)
-    : loop_(loop),
-      options_(std::move(options)),
+    : DocumentWebView(std::move(options)),
+      loop_(loop),
       content_(GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
   WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_javascript(settings, options_.javascript_enabled);
-  webkit_settings_set_enable_developer_extras(settings, options_.devtools);
-  if (options_.user_agent) webkit_settings_set_user_agent(settings, options_.user_agent->c_str());
+  webkit_settings_set_enable_javascript(settings, this->options().javascript_enabled);
+  webkit_settings_set_enable_developer_extras(settings, this->options().devtools);
+  if (this->options().user_agent) webkit_settings_set_user_agent(settings, this->options().user_agent->c_str());
 
-  for (const std::string& script : options_.document_start_scripts) add_document_start_script(content_.get(), script);
+  for (const std::string& script : this->options().document_start_scripts) {
+    add_document_start_script(content_.get(), script);
+  }
 
   view_ = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", shared_web_context(), "user-content-manager", content_.get(), "settings",
@@ -94,8 +81,8 @@ GtkWebView::GtkWebView(EventLoop& loop, WebViewOptions options)
   g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(on_user_message), this);
   install_request_policies(view_.get(), *this);
 
-  for (const SchemeRegistration& scheme : options_.schemes) route_scheme(loop_, view_.get(), options_.label, scheme);
-  webkit_web_view_load_uri(view_.get(), options_.url.c_str());
+  for (const RoutedScheme& scheme : routed_schemes()) route_scheme(loop_, view_.get(), scheme);
+  webkit_web_view_load_uri(view_.get(), this->options().url.c_str());
 }
 
 GtkWebView::~GtkWebView() { detach(); }
@@ -106,57 +93,39 @@ void GtkWebView::detach() {
   g_signal_handlers_disconnect_by_data(view_.get(), this);
   g_signal_handlers_disconnect_by_data(content_.get(), this);
   view_ = {};
+  web_view_gone();
 }
 
-void GtkWebView::evaluate(std::string_view script) {
-  if (!view_) return;
+void GtkWebView::evaluate_script(std::string_view script) {
   webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                       nullptr, nullptr, nullptr);
 }
 
-void GtkWebView::call_async(std::string_view function_body, std::function<void(EvaluationResult)> on_result) {
-  if (!view_) {
-    on_result(std::unexpected(std::string("the web view is gone")));
-    return;
-  }
+void GtkWebView::call_async_function(std::string_view function_body,
+                                     std::function<void(EvaluationResult)> on_result) {
   auto request = std::make_unique<EvaluationRequest>(EvaluationRequest{std::move(on_result)});
   webkit_web_view_call_async_javascript_function(view_.get(), function_body.data(),
                                                  static_cast<gssize>(function_body.size()), nullptr, nullptr, nullptr,
                                                  nullptr, on_called, request.release());
 }
 
-void GtkWebView::evaluate(std::string_view script, std::function<void(EvaluationResult)> on_result) {
-  if (!view_) {
-    on_result(std::unexpected(std::string("the web view is gone")));
-    return;
-  }
+void GtkWebView::evaluate_script(std::string_view script, std::function<void(EvaluationResult)> on_result) {
   auto request = std::make_unique<EvaluationRequest>(EvaluationRequest{std::move(on_result)});
   webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                       nullptr, on_evaluated, request.release());
 }
 
-void GtkWebView::evaluate_in(const PageDocument& document, std::string_view script) {
-  if (!view_ || document.id == 0 || document.id != document_.id) return;
-  evaluate(guarded_script(document, script, ""));
-}
-
-void GtkWebView::evaluate_in(const PageDocument& document, std::string_view script,
-                             std::function<void(EvaluationResult)> on_result) {
-  if (!view_ || document.id == 0 || document.id != document_.id) {
-    on_result(std::unexpected(std::string(kDocumentGone)));
-    return;
-  }
-  evaluate(guarded_script(document, script, "else { throw new Error('" + std::string(kDocumentGone) + "'); }"),
-           std::move(on_result));
+// The engine reports the completion value and the exception itself.
+void GtkWebView::evaluate_script_in(DocumentId id, std::string_view script,
+                                    std::function<void(EvaluationResult)> on_result) {
+  evaluate_script(script_in_document_or_gone(id, script), std::move(on_result));
 }
 
 // The web process's extension makes the call, with no script to parse. The
 // message goes down the same channel to the page as evaluated scripts, so
 // what was evaluated before runs before it.
-void GtkWebView::run_callback_in(const PageDocument& document, std::uint32_t callback_id,
-                                 std::string_view value_json) {
-  if (!view_ || document.id == 0 || document.id != document_.id) return;
-  std::array<GVariant*, 3> members{g_variant_new_uint64(document.id), g_variant_new_uint32(callback_id),
+void GtkWebView::run_callback_in_document(DocumentId id, std::uint32_t callback_id, std::string_view value_json) {
+  std::array<GVariant*, 3> members{g_variant_new_uint64(id), g_variant_new_uint32(callback_id),
                                    g_variant_new_take_string(g_strndup(value_json.data(), value_json.size()))};
   webkit_web_view_send_message_to_page(
       view_.get(), webkit_user_message_new(kCallbackMessage, g_variant_new_tuple(members.data(), members.size())),
@@ -197,24 +166,21 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* message,
   const char* name = webkit_user_message_get_name(message);
   GVariant* parameters = webkit_user_message_get_parameters(message);
   if (g_strcmp0(name, kDocumentMessage) == 0) {
-    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ts)"))) return TRUE;
-    guint64 id = 0;
-    const char* url = nullptr;
-    g_variant_get(parameters, "(t&s)", &id, &url);
-    webview->document_ = PageDocument{id, url};
+    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kDocumentFormat))) return TRUE;
+    const GVariantPtr id{g_variant_get_child_value(parameters, 0)};
+    const GVariantPtr url{g_variant_get_child_value(parameters, 1)};
+    webview->document_announced(PageDocument{g_variant_get_uint64(id.get()), g_variant_get_string(url.get(), nullptr)});
     return TRUE;
   }
   if (g_strcmp0(name, kPostedMessage) == 0) {
-    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tss)"))) return TRUE;
-    if (!webview->options_.ipc_messages) return TRUE;
-    // Read member by member: g_variant_get() parses its format text on every
-    // call, which cost a posted call as much as reading its JSON did.
+    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kPostedFormat))) return TRUE;
+    if (!webview->options().ipc_messages) return TRUE;
+    // Read member by member, without a format text to parse.
     const GVariantPtr id{g_variant_get_child_value(parameters, 0)};
     const GVariantPtr url{g_variant_get_child_value(parameters, 1)};
     const GVariantPtr text{g_variant_get_child_value(parameters, 2)};
-    webview->options_.ipc_messages(webview->options_.label,
-                                   PageDocument{g_variant_get_uint64(id.get()), g_variant_get_string(url.get(), nullptr)},
-                                   g_variant_get_string(text.get(), nullptr));
+    webview->message_posted(PageDocument{g_variant_get_uint64(id.get()), g_variant_get_string(url.get(), nullptr)},
+                            g_variant_get_string(text.get(), nullptr));
     return TRUE;
   }
   return FALSE;
@@ -222,7 +188,7 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* message,
 
 void GtkWebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* webview = static_cast<GtkWebView*>(self);
-  if (event == WEBKIT_LOAD_COMMITTED && webview->options_.on_document_replaced) webview->options_.on_document_replaced();
+  if (event == WEBKIT_LOAD_COMMITTED) webview->document_committed();
 }
 
 void GtkWebView::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {

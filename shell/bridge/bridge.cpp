@@ -7,6 +7,7 @@
 #include "access/access_check.h"
 #include "access/command_name.h"
 #include "shell/runtime/shell_state.h"
+#include "web/bridge/call_document.h"
 #include "web/bridge/invoke_key.h"
 #include "web/bridge/ipc_message_endpoint.h"
 #include "web/bridge/ipc_scheme_endpoint.h"
@@ -23,29 +24,6 @@ void report_invalid_key() {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
-
-// The origin of a web view's current document, parsed once per document:
-// scheme requests of a page come one after another.
-class DocumentOrigin {
- public:
-  // The web view's current document if `origin` is its origin, else none:
-  // a request from a document that has gone (or not yet been announced) is
-  // answered, but nothing for it is evaluated into another page.
-  PageDocument matching(const platform::WebView& webview, const Url& origin) {
-    const PageDocument& current = webview.document();
-    if (current.id != cached_id_) {
-      cached_id_ = current.id;
-      auto url = Url::parse(current.url);
-      cached_ = url ? std::optional<Url>(std::move(*url)) : std::nullopt;
-    }
-    if (current.id == 0 || !cached_ || !cached_->same_origin(origin)) return {};
-    return current;
-  }
-
- private:
-  DocumentId cached_id_ = 0;
-  std::optional<Url> cached_;
-};
 
 }  // namespace
 
@@ -84,12 +62,12 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
   // What the handler keeps between one request of its web view and the next.
   struct SchemeState {
     IpcSchemeReader reader;
-    DocumentOrigin origins;
+    CallDocument documents;
   };
-  return [&shell, state = std::make_shared<SchemeState>()](std::string_view webview_label, HttpRequest request,
-                                                            platform::Responder respond) {
-    platform::WebView* webview = shell.windows().find_webview(webview_label);
-    if (!webview) {
+  return [&shell, state = std::make_shared<SchemeState>()](std::string_view webview_label,
+                                                            const platform::PageDocument& current_document,
+                                                            HttpRequest request, platform::Responder respond) {
+    if (!shell.windows().find_webview(webview_label)) {
       respond(ipc_webview_gone_response());
       return;
     }
@@ -98,7 +76,7 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
       respond(std::move(call.error()));
       return;
     }
-    call->document = state->origins.matching(*webview, call->origin);
+    call->document = state->documents.of(current_document, call->origin);
     Reply::Sink answer = [&shell, respond = std::move(respond)](BridgeReply reply) {
       // An answer given on the main thread goes out at once (see the
       // platform's responder); what the command pushed to the page before

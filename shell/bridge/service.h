@@ -18,7 +18,7 @@ class ShellState;
 // One call handed to a service, after the access check let it through.
 struct ServiceCall {
   std::string_view command;  // the part after "plugin:<service>|"
-  const BridgeCall& call;
+  const BridgeCall& bridge_call;
   // The rules that admitted the call; services with scopes read them.
   const std::vector<CommandRule>& rules;
   std::string_view webview_label;

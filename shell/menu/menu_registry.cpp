@@ -38,11 +38,6 @@ std::shared_ptr<MenuNode> MenuRegistry::set_window_menu(std::string_view label, 
   return std::exchange(slot, std::move(menu));
 }
 
-std::shared_ptr<MenuNode> MenuRegistry::app_menu() const {
-  std::scoped_lock lock(mutex_);
-  return app_menu_;
-}
-
 bool MenuRegistry::is_shown(const MenuNode& node) const {
   std::scoped_lock lock(mutex_);
   if (app_menu_ && app_menu_->reaches(node)) return true;

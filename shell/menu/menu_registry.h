@@ -39,7 +39,6 @@ class MenuRegistry {
   // Each returns the menu that was there before, if any.
   std::shared_ptr<MenuNode> set_app_menu(std::shared_ptr<MenuNode> menu);
   std::shared_ptr<MenuNode> set_window_menu(std::string_view label, std::shared_ptr<MenuNode> menu);
-  std::shared_ptr<MenuNode> app_menu() const;
   // Whether the node is in a menu that is shown as a menu bar.
   bool is_shown(const MenuNode& node) const;
 

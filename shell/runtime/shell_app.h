@@ -9,7 +9,7 @@
 namespace nuvri {
 
 // Application-wide events the shell reports to the application's callback.
-enum class RunEvent { ready, exit_requested, loop_destroyed };
+enum class RunEvent { ready, loop_destroyed };
 
 using RunEventHandler = std::function<void(RunEvent)>;
 

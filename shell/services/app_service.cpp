@@ -62,7 +62,7 @@ class AppService final : public Service {
     auto handler = arg<ChannelId>(call, "handler");
     if (!handler) return BridgeReply::error(handler.error());
     std::scoped_lock lock(mutex_);
-    listeners_[*event].emplace_back(call.shell, call.webview_label, *handler, call.call.document);
+    listeners_[*event].emplace_back(call.shell, call.webview_label, *handler, call.bridge_call.document);
     return BridgeReply::ok(nullptr);
   }
 

@@ -7,7 +7,7 @@ namespace nuvri {
 namespace {
 
 void fetch(const ServiceCall& call, Reply& reply) {
-  reply(fetch_channel_data(call.shell.channel_data(), call.webview_label, call.call.headers));
+  reply(fetch_channel_data(call.shell.channel_data(), call.webview_label, call.bridge_call.headers));
 }
 
 constexpr NamedCommand<CommandHandler> kCommands[] = {

@@ -40,7 +40,7 @@ void listen(const ServiceCall& call, Reply& reply) {
 
   ShellState& shell = call.shell;
   const std::string label(call.webview_label);
-  const PageDocument& document = call.call.document;
+  const PageDocument& document = call.bridge_call.document;
   const EventId id = shell.events().add(label, document, *event, *target);
   // The call resolves once the page holds the record, so an event emitted
   // right after it finds its listener.
@@ -65,7 +65,7 @@ void unlisten(const ServiceCall& call, Reply& reply) {
   // Only the page's own listeners: another page's ids are not its to remove.
   if (call.shell.events().remove(call.webview_label, *event, *id)) {
     if (platform::WebView* webview = call.shell.windows().find_webview(call.webview_label)) {
-      webview->evaluate_in(call.call.document, listener_removal_script(*event, *id));
+      webview->evaluate_in(call.bridge_call.document, listener_removal_script(*event, *id));
     }
   }
   reply(BridgeReply::ok(nullptr));

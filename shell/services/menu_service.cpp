@@ -220,7 +220,7 @@ Result make_node(const ServiceCall& call) {
   if (auto done = apply_icon(call, options, *node); !done) return std::unexpected(std::move(done.error()));
   auto items = initial_items(call, options, *node);
   if (!items) return std::unexpected(std::move(items.error()));
-  if (request->handler) node->channel.emplace(call.shell, call.webview_label, *request->handler, call.call.document);
+  if (request->handler) node->channel.emplace(call.shell, call.webview_label, *request->handler, call.bridge_call.document);
 
   MenuRegistry& menus = call.shell.menus();
   std::scoped_lock lock(menus.mutex());

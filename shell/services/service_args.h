@@ -14,13 +14,13 @@ namespace nuvri {
 
 template <typename T>
 std::expected<T, std::string> arg(const ServiceCall& call, std::string_view key) {
-  return read_arg<T>(call.command, key, call.call.body);
+  return read_arg<T>(call.command, key, call.bridge_call.body);
 }
 
 // An absent key and JSON null both read as nullopt.
 template <typename T>
 std::expected<std::optional<T>, std::string> optional_arg(const ServiceCall& call, std::string_view key) {
-  return read_optional_arg<T>(call.command, key, call.call.body);
+  return read_optional_arg<T>(call.command, key, call.bridge_call.body);
 }
 
 }  // namespace nuvri

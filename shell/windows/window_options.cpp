@@ -98,7 +98,8 @@ platform::WebViewOptions webview_options(const WindowSettings& settings, ShellSt
   options.schemes.push_back(platform::SchemeRegistration{
       .scheme = std::string(kLocalScheme),
       .handler = [&shell, allow_origin = access_control_origin_of(start_url)](
-                     std::string_view, HttpRequest request, platform::Responder respond) {
+                     std::string_view, const platform::PageDocument&, HttpRequest request,
+                     platform::Responder respond) {
         respond(answer_local_scheme_request(shell.context().assets, request, allow_origin));
       },
   });

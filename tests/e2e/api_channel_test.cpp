@@ -22,14 +22,14 @@ using namespace std::chrono_literals;
 // evaluates the delivery scripts as given, indexes and all, to play messages
 // out of order.
 bool channel_test_command(const ServiceCall& call, Reply& reply) {
-  auto channel_id = read_arg<ChannelId>(call.command, "onMessage", call.call.body);
+  auto channel_id = read_arg<ChannelId>(call.command, "onMessage", call.bridge_call.body);
   if (!channel_id) {
     reply(BridgeReply::error(channel_id.error()));
     return true;
   }
-  const json& body = std::get<json>(call.call.body);
+  const json& body = std::get<json>(call.bridge_call.body);
   if (call.command == "stream") {
-    Channel channel(call.shell, call.webview_label, *channel_id, call.call.document);
+    Channel channel(call.shell, call.webview_label, *channel_id, call.bridge_call.document);
     for (const json& message : body.at("messages")) {
       if (message.contains("json")) {
         // A JSON string whose text, quotes included, is exactly n bytes.

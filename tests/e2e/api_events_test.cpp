@@ -25,7 +25,7 @@ class PageEvents : public ::testing::Test {
     options.add_services = [](ShellBuilder& builder) {
       builder.add_service(std::make_unique<InlineService>("order_test", [](const ServiceCall& call, Reply& reply) {
         if (call.command != "announce" && call.command != "answer_first") return false;
-        const json n = std::get<json>(call.call.body).at("n");
+        const json n = std::get<json>(call.bridge_call.body).at("n");
         if (call.command == "announce") emit_event(call.shell, "announced", json{{"n", n}});
         reply(BridgeReply::ok(n));
         if (call.command == "answer_first") emit_event(call.shell, "announced", json{{"n", n}});

@@ -36,7 +36,9 @@ class IpcEndpoint : public ::testing::Test {
   // would have handed it over for the web view `label`.
   HttpResponse ask_handler(HttpRequest request, std::string_view label = "main") {
     std::optional<HttpResponse> answer;
-    ipc_scheme_handler(harness_->shell())(label, std::move(request),
+    const platform::WebView* webview = harness_->shell().windows().find_webview(label);
+    ipc_scheme_handler(harness_->shell())(label, webview ? webview->document() : platform::PageDocument{},
+                                          std::move(request),
                                           [&answer](HttpResponse response) { answer = std::move(response); });
     EXPECT_TRUE(harness_->pump_until([&answer] { return answer.has_value(); }));
     return answer.value_or(HttpResponse{.status = -1, .headers = {}, .body = {}});

@@ -27,10 +27,10 @@ namespace nuvri::testing {
 inline std::unique_ptr<Service> make_echo_service(std::string name) {
   return std::make_unique<InlineService>(std::move(name), [](const ServiceCall& call, Reply& reply) {
     if (call.command != "echo") return false;
-    if (const auto* bytes = std::get_if<RawBytes>(&call.call.body)) {
+    if (const auto* bytes = std::get_if<RawBytes>(&call.bridge_call.body)) {
       reply(BridgeReply::ok_raw(*bytes));
     } else {
-      reply(BridgeReply::ok(std::get<nlohmann::json>(call.call.body)));
+      reply(BridgeReply::ok(std::get<nlohmann::json>(call.bridge_call.body)));
     }
     return true;
   });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "platform/testing/menus.h"
 #include "tests/e2e/shell_harness.h"
 #include "tests/e2e/real_input.h"
 

@@ -49,12 +49,12 @@ TEST(RobustnessStreams, ChannelMessagesArrivingOutOfOrderAreHandedOverInOrder) {
           [](ShellBuilder& builder) {
             builder.add_service(std::make_unique<InlineService>("stream", [](const ServiceCall& call, Reply& reply) {
               if (call.command != "burst") return false;
-              auto id = read_arg<ChannelId>(call.command, "channel", call.call.body);
+              auto id = read_arg<ChannelId>(call.command, "channel", call.bridge_call.body);
               if (!id) {
                 reply(BridgeReply::error(id.error()));
                 return true;
               }
-              Channel channel(call.shell, call.webview_label, *id, call.call.document);
+              Channel channel(call.shell, call.webview_label, *id, call.bridge_call.document);
               reply(BridgeReply::ok(true));
               // Every tenth message is too large to travel inline: the page
               // fetches it while the small ones after it are already there.

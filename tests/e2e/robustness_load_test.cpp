@@ -89,7 +89,7 @@ HarnessOptions with_held_replies(HeldReplies& held) {
                 builder.add_service(std::make_unique<InlineService>("late", [&held](const ServiceCall& call, Reply& reply) {
                   if (call.command != "hold") return false;
                   std::scoped_lock lock(held.mutex);
-                  held.callback_ids.insert(call.call.callback_id);
+                  held.callback_ids.insert(call.bridge_call.callback_id);
                   held.replies.push_back(std::move(reply));
                   return true;
                 }));

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/common/desktop_entry.h"
+#include "settings/app_settings.h"
 
 namespace nuvri {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/common/desktop_entry.h"
+#include "settings/app_settings.h"
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_server.h"
 #include "tests/wayland/compositor_probe.h"

@@ -318,8 +318,4 @@ std::string run_callback_script(std::uint32_t callback_id, std::string_view valu
   return script;
 }
 
-std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply) {
-  return run_callback_script(reply.is_ok() ? callback_id : error_id, ipc_message_reply_json(reply));
-}
-
 }  // namespace nuvri

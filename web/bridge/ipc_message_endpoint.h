@@ -57,8 +57,4 @@ std::string ipc_message_reply_json(const BridgeReply& reply);
 // JSON.parse of a literal, which engines read faster).
 std::string run_callback_script(std::uint32_t callback_id, std::string_view value_json);
 
-// run_callback_script for a reply: the callback id for an ok reply, the
-// error id for an error.
-std::string ipc_message_reply_script(std::uint32_t callback_id, std::uint32_t error_id, const BridgeReply& reply);
-
 }  // namespace nuvri

@@ -222,10 +222,6 @@ std::expected<BridgeCall, HttpResponse> IpcSchemeReader::read(HttpRequest reques
   return read_request(std::move(request), [this](std::string_view text) { return parse_origin(text); });
 }
 
-std::expected<BridgeCall, HttpResponse> read_ipc_scheme_request(HttpRequest request) {
-  return read_request(std::move(request), [](std::string_view text) { return Url::parse(text); });
-}
-
 HttpResponse ipc_webview_gone_response() { return failure("failed to acquire webview reference"); }
 
 HttpResponse ipc_scheme_reply_response(BridgeReply reply) {

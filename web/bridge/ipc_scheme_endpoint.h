@@ -43,9 +43,6 @@ class IpcSchemeReader {
   std::optional<Url> origin_;
 };
 
-// As IpcSchemeReader::read, with nothing kept from earlier requests.
-std::expected<BridgeCall, HttpResponse> read_ipc_scheme_request(HttpRequest request);
-
 // The answer when the web view that sent the request no longer exists.
 HttpResponse ipc_webview_gone_response();
 

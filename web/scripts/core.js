@@ -3,9 +3,8 @@
 // ipc function underneath are not.
 const bridgeCallbacks = new Map();
 
-// Ids come from the random source a batch at a time. A fresh one-element
-// array per id made the engine give each its own backing buffer, twice per
-// invoke, which showed in every round trip.
+// Ids come from the random source a batch at a time, so that an invoke
+// allocates no array of its own for them.
 const idBatch = new Uint32Array(64);
 let idsLeft = 0;
 

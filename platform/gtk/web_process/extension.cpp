@@ -2,17 +2,8 @@
 // a page's main frame it makes window.ipc, whose postMessage sends the text
 // to the shell together with the document that posted it: an id made here and
 // the document's URL, read here from the document itself. The page can call
-// postMessage but cannot change what it reports about the sender.
-//
-// User messages to the web view:
-//   "nuvri-document" (ts): a document of the main frame is now the page
-//                          (a new one, or one restored from the page cache).
-//   "nuvri-posted"  (tss): document id, document URL, the posted text.
-//
-// User messages from the web view:
-//   "nuvri-callback" (tus): document id, callback id, the JSON text of a value:
-//                           window.__SHELL_INTERNALS__.runCallback(id, value)
-//                           in that document, if it is still the page.
+// postMessage but cannot change what it reports about the sender. The
+// messages it exchanges with the web view are in messages.h.
 #include <jsc/jsc.h>
 #include <sys/random.h>
 #include <webkit2/webkit-web-extension.h>
@@ -24,6 +15,7 @@
 #include <utility>
 
 #include "platform/glib/gobject_ptr.h"
+#include "platform/gtk/web_process/messages.h"
 
 namespace {
 
@@ -31,10 +23,7 @@ using nuvri::platform::glib::GCharPtr;
 using nuvri::platform::glib::GObjectPtr;
 using nuvri::platform::glib::GVariantPtr;
 using nuvri::platform::glib::GWeakPtr;
-
-constexpr const char* kDocumentMessage = "nuvri-document";
-constexpr const char* kPostedMessage = "nuvri-posted";
-constexpr const char* kCallbackMessage = "nuvri-callback";
+using namespace nuvri::platform::gtk::web_process;
 
 // Where the extension reads the document's URL: page script never runs in
 // this world, so nothing it defines stands between the read and the document.
@@ -85,12 +74,12 @@ void send_to_view(const SenderDocument& document, WebKitUserMessage* message) {
 
 void announce(const SenderDocument& document) {
   send_to_view(document, webkit_user_message_new(
-                             kDocumentMessage, g_variant_new("(ts)", document.id, document.url.c_str())));
+                             kDocumentMessage, g_variant_new(kDocumentFormat, document.id, document.url.c_str())));
 }
 
-// window.ipc.postMessage: only text is sent, as before. The tuple is built
-// member by member: g_variant_new() parses its format text on every call,
-// and the posted text is handed over instead of copied once more.
+// window.ipc.postMessage: only text is sent; anything else is dropped. The
+// tuple is built member by member, without a format text to parse, and the
+// posted text is handed over rather than copied.
 void post_message(JSCValue* text, gpointer data) {
   if (!jsc_value_is_string(text)) return;
   const auto& document = *static_cast<SenderDocument*>(data);
@@ -305,7 +294,7 @@ void deliver(WebKitFrame* frame, const CallbackReply& reply) {
 gboolean on_page_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
   if (g_strcmp0(webkit_user_message_get_name(message), kCallbackMessage) != 0) return FALSE;
   GVariant* parameters = webkit_user_message_get_parameters(message);
-  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tus)"))) return TRUE;
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kCallbackFormat))) return TRUE;
   const GVariantPtr document{g_variant_get_child_value(parameters, 0)};
   const GVariantPtr callback{g_variant_get_child_value(parameters, 1)};
   const GVariantPtr value{g_variant_get_child_value(parameters, 2)};

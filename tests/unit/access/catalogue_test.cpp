@@ -139,14 +139,14 @@ TEST_F(BuiltinCatalogue, UnresolvableReferencesAreErrors) {
 }
 
 TEST_F(BuiltinCatalogue, ExpandsDefaultSets) {
-  auto core = expand_set(catalogue, "core", *catalogue.at("core").default_set);
+  auto core = expand_references(catalogue, catalogue.at("core").default_set->members, "core");
   ASSERT_TRUE(core) << core.error();
   EXPECT_EQ(core->size(), 92U);
   // Stored order: the path service's defaults come first.
   EXPECT_EQ(core->front().manifest_key, "core:path");
   EXPECT_EQ(core->front().entry->identifier, "allow-resolve-directory");
 
-  auto opener = expand_set(catalogue, "opener", *catalogue.at("opener").default_set);
+  auto opener = expand_references(catalogue, catalogue.at("opener").default_set->members, "opener");
   ASSERT_TRUE(opener) << opener.error();
   ASSERT_EQ(opener->size(), 3U);
   EXPECT_EQ(opener->back().entry->identifier, "allow-default-urls");
@@ -160,14 +160,14 @@ TEST(PermissionExpansion, CountsEachEntryOnceAndSurvivesCycles) {
   manifest.sets.emplace("both", PermissionSet{"both", "", {"allow-a", "allow-b", "svc:allow-a", "default"}});
   manifest.default_set = PermissionSet{"default", "", {"allow-b", "both", "allow-a"}};
 
-  auto reached = expand_set(catalogue, "svc", *manifest.default_set);
+  auto reached = expand_references(catalogue, manifest.default_set->members, "svc");
   ASSERT_TRUE(reached) << reached.error();
   ASSERT_EQ(reached->size(), 2U);
   EXPECT_EQ((*reached)[0].entry->identifier, "allow-b");
   EXPECT_EQ((*reached)[1].entry->identifier, "allow-a");
 
   manifest.sets.at("both").members.push_back("allow-missing");
-  EXPECT_FALSE(expand_set(catalogue, "svc", *manifest.default_set));
+  EXPECT_FALSE(expand_references(catalogue, manifest.default_set->members, "svc"));
 }
 
 TEST(ScopeItemJson, ConvertsEveryKind) {

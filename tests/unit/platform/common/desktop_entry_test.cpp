@@ -1,4 +1,5 @@
 #include "platform/common/desktop_entry.h"
+#include "settings/app_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -41,5 +41,31 @@ TEST(MenuWindowsTest, TheApplicationMenuIsReplacedAndForgotten) {
   EXPECT_EQ(activations, 10);
 }
 
+TEST(MenuWindowsTest, AnItemActsForItsOwnWindowOrForTheKeyWindowOrTheFirstOpen) {
+  MenuWindows<NativeWindow> registry;
+  NativeWindow first{1}, second{2}, gone{3};
+  const auto acting = [&registry](const NativeWindow* owner, const NativeWindow* key) {
+    const auto window = registry.acting_window(owner, key);
+    return window ? (*window ? (*window)->id : 0) : -1;  // -1: nothing is reported
+  };
+  EXPECT_EQ(acting(nullptr, nullptr), 0) << "the application's menu with no window open";
+  registry.add(&first);
+  registry.add(&second);
+  struct Case {
+    const char* what;
+    const NativeWindow* owner;
+    const NativeWindow* key;
+    int acts_for;
+  };
+  const Case cases[] = {
+      {"a window's own menu, whichever is key", &second, &first, 2},
+      {"a window's own menu after its window went", &gone, &first, -1},
+      {"the application's menu: the key window", nullptr, &second, 2},
+      {"the application's menu with no key window: the first open", nullptr, nullptr, 1},
+      {"the application's menu with a key window that is not the shell's", nullptr, &gone, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(acting(c.owner, c.key), c.acts_for) << c.what;
+}
+
 }  // namespace
 }  // namespace nuvri::platform

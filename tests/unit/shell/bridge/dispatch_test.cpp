@@ -89,7 +89,7 @@ TEST(ShellDispatch, ACallFromAWebViewWhoseWindowIsGoneIsAnsweredAsSuch) {
   ASSERT_EQ(shell.state().windows().find("main"), nullptr);
 
   std::optional<HttpResponse> answer;
-  ipc.handler("main", shell.invoke_request("plugin:window|title", json::object()),
+  ipc.handler("main", platform::PageDocument{}, shell.invoke_request("plugin:window|title", json::object()),
               [&answer](HttpResponse response) { answer = std::move(response); });
   ASSERT_TRUE(answer);
   const HttpResponse expected = ipc_webview_gone_response();

@@ -2,12 +2,13 @@
 // order, relative to each other and to the reply of the call that pushed it.
 #include <gtest/gtest.h>
 
-#include "shell/events/page_channel.h"
 #include "shell/events/event_emitter.h"
+#include "shell/events/page_channel.h"
+#include "tests/support/reply_script.h"
 #include "tests/unit/shell/support/fake_shell.h"
+#include "web/bridge/ipc_message_endpoint.h"
 #include "web/events/channel_argument.h"
 #include "web/events/channel_store.h"
-#include "web/bridge/ipc_message_endpoint.h"
 
 namespace nuvri::testing {
 namespace {
@@ -21,10 +22,10 @@ constexpr ChannelId kChannel{7};
 std::unique_ptr<Service> make_stream_service() {
   return std::make_unique<InlineService>("stream", [](const ServiceCall& call, Reply& reply) {
     if (call.command != "send") return false;
-    const json& args = std::get<json>(call.call.body);
+    const json& args = std::get<json>(call.bridge_call.body);
     emit_event(call.shell, "tick", 1);
     Channel channel(call.shell, call.webview_label, *parse_channel_id(args.at("channel").get<std::string>()),
-                    call.call.document);
+                    call.bridge_call.document);
     for (const std::size_t size : args.at("sizes").get<std::vector<std::size_t>>()) {
       // A JSON string of `size` bytes, quotes included.
       channel.send_json_text("\"" + std::string(size - 2, 'x') + "\"");

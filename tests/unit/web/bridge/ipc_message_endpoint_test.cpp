@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "access/locality.h"
+#include "tests/support/reply_script.h"
 #include "web/bridge/ipc_message_endpoint.h"
 
 namespace nuvri {
@@ -216,16 +217,16 @@ std::optional<std::string> literal_json(const std::string& value) {
 }
 
 TEST(IpcMessageReply, WritesShortValuesAsScriptLiterals) {
-  EXPECT_EQ(ipc_message_reply_script(7, 8, BridgeReply::ok(nlohmann::json({{"a", 1}}))),
+  EXPECT_EQ(testing::ipc_message_reply_script(7, 8, BridgeReply::ok(nlohmann::json({{"a", 1}}))),
             "window.__SHELL_INTERNALS__.runCallback(7, {\"a\":1})");
-  EXPECT_EQ(ipc_message_reply_script(7, 8, BridgeReply::error("Command x not found")),
+  EXPECT_EQ(testing::ipc_message_reply_script(7, 8, BridgeReply::error("Command x not found")),
             "window.__SHELL_INTERNALS__.runCallback(8, \"Command x not found\")");
-  EXPECT_EQ(ipc_message_reply_script(7, 8, BridgeReply::ok_raw({0, 9, 10, 99, 100, 255})),
+  EXPECT_EQ(testing::ipc_message_reply_script(7, 8, BridgeReply::ok_raw({0, 9, 10, 99, 100, 255})),
             "window.__SHELL_INTERNALS__.runCallback(7, [0,9,10,99,100,255])");
-  EXPECT_EQ(ipc_message_reply_script(4294967295u, 8, BridgeReply::ok_raw({})),
+  EXPECT_EQ(testing::ipc_message_reply_script(4294967295u, 8, BridgeReply::ok_raw({})),
             "window.__SHELL_INTERNALS__.runCallback(4294967295, [])");
   // Line separators are legal in JSON strings but not in older engines' scripts.
-  EXPECT_EQ(split_script(ipc_message_reply_script(1, 2, BridgeReply::ok("a\u2028b\u2029"))).value,
+  EXPECT_EQ(split_script(testing::ipc_message_reply_script(1, 2, BridgeReply::ok("a\u2028b\u2029"))).value,
             R"("a\u2028b\u2029")");
 }
 
@@ -255,28 +256,28 @@ TEST(IpcMessageReply, SendsLargeArraysAndObjectsThroughJsonParse) {
   };
   for (const char open : {'[', '{'}) {
     const std::string json = large(20000, open);
-    const auto parts = split_script(ipc_message_reply_script(3, 4, BridgeReply::ok_json_text(json)));
+    const auto parts = split_script(testing::ipc_message_reply_script(3, 4, BridgeReply::ok_json_text(json)));
     EXPECT_EQ(parts.id, "3");
     EXPECT_EQ(literal_json(parts.value), json) << open;
   }
 
   // A large error object goes the same way, to the error callback.
   const std::string object = large(12000, '{');
-  const auto error = split_script(ipc_message_reply_script(3, 4, BridgeReply::error(nlohmann::json::parse(object))));
+  const auto error = split_script(testing::ipc_message_reply_script(3, 4, BridgeReply::error(nlohmann::json::parse(object))));
   EXPECT_EQ(error.id, "4");
   EXPECT_EQ(literal_json(error.value), object);
 }
 
 TEST(IpcMessageReply, SwitchesToJsonParseJustAbove10240Bytes) {
   const auto array_of_size = [](std::size_t size) { return "[\"" + std::string(size - 4, 'x') + "\"]"; };
-  const auto at_limit = split_script(ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(array_of_size(10240))));
+  const auto at_limit = split_script(testing::ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(array_of_size(10240))));
   EXPECT_EQ(at_limit.value, array_of_size(10240));
-  const auto above = split_script(ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(array_of_size(10241))));
+  const auto above = split_script(testing::ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(array_of_size(10241))));
   EXPECT_EQ(literal_json(above.value), array_of_size(10241));
 
   // A long string is neither an array nor an object: it stays a literal.
   const std::string long_string = nlohmann::json(std::string(20000, '\'')).dump();
-  EXPECT_EQ(split_script(ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(long_string))).value, long_string);
+  EXPECT_EQ(split_script(testing::ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(long_string))).value, long_string);
 }
 
 TEST(IpcMessageReply, CopesWithPrettyPrintedJsonText) {
@@ -284,14 +285,14 @@ TEST(IpcMessageReply, CopesWithPrettyPrintedJsonText) {
   nlohmann::json value = nlohmann::json::array();
   for (int i = 0; i < 2000; ++i) value.push_back({{"n", i}});
   const std::string pretty = value.dump(2);
-  const auto parts = split_script(ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(pretty)));
+  const auto parts = split_script(testing::ipc_message_reply_script(1, 2, BridgeReply::ok_json_text(pretty)));
   EXPECT_EQ(literal_json(parts.value), pretty);
 }
 
 TEST(IpcMessageReply, WritesLargeRawResultsAsAByteArray) {
   RawBytes payload(16 * 1024 * 1024);
   for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 7);
-  const auto parts = split_script(ipc_message_reply_script(5, 6, BridgeReply::ok_raw(payload)));
+  const auto parts = split_script(testing::ipc_message_reply_script(5, 6, BridgeReply::ok_raw(payload)));
   EXPECT_EQ(parts.id, "5");
   const auto json = literal_json(parts.value);
   ASSERT_TRUE(json.has_value());

@@ -40,7 +40,7 @@ TEST(IpcSchemeEndpoint, AnswersMethodsOtherThanPostAtOnce) {
   for (const std::string_view method : {"GET", "PUT", "DELETE", "post"}) {
     auto request = call_request();
     request.method = method;
-    const auto result = read_ipc_scheme_request(request);
+    const auto result = IpcSchemeReader().read(request);
     ASSERT_FALSE(result.has_value()) << method;
     EXPECT_EQ(result.error().status, 405);
     EXPECT_EQ(text(result.error().body), "only POST and OPTIONS are allowed");
@@ -50,7 +50,7 @@ TEST(IpcSchemeEndpoint, AnswersMethodsOtherThanPostAtOnce) {
 
   auto preflight = call_request();
   preflight.method = "OPTIONS";
-  const auto result = read_ipc_scheme_request(preflight);
+  const auto result = IpcSchemeReader().read(preflight);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().status, 200);
   EXPECT_TRUE(result.error().body.empty());
@@ -93,7 +93,7 @@ TEST(IpcSchemeEndpoint, RefusesMalformedCallsWithTheirReason) {
   for (const auto& c : cases) {
     auto request = call_request();
     set_header(request, c.header, c.value);
-    const auto result = read_ipc_scheme_request(request);
+    const auto result = IpcSchemeReader().read(request);
     ASSERT_FALSE(result.has_value()) << c.header << ": " << c.value.value_or("<absent>");
     EXPECT_EQ(result.error().status, 500);
     EXPECT_EQ(text(result.error().body), c.expected_prefix);
@@ -107,7 +107,7 @@ TEST(IpcSchemeEndpoint, ReportsTheJsonReadersMessageForAMalformedBody) {
   for (const std::string_view body : {"{\"name\":", "{'name':1}", "[1,]", "\"\xFF\""}) {
     auto request = call_request();
     request.body = bytes(body);
-    const auto result = read_ipc_scheme_request(request);
+    const auto result = IpcSchemeReader().read(request);
     ASSERT_FALSE(result.has_value()) << body;
     EXPECT_EQ(result.error().status, 500);
     EXPECT_TRUE(text(result.error().body).starts_with("[json.exception.parse_error.101] parse error"))
@@ -116,7 +116,7 @@ TEST(IpcSchemeEndpoint, ReportsTheJsonReadersMessageForAMalformedBody) {
 }
 
 TEST(IpcSchemeEndpoint, BuildsTheCallFromAWellFormedRequest) {
-  const auto call = read_ipc_scheme_request(call_request());
+  const auto call = IpcSchemeReader().read(call_request());
   ASSERT_TRUE(call.has_value()) << text(call.error().body);
   EXPECT_EQ(call->command, "greet");
   EXPECT_EQ(call->callback_id, 1u);
@@ -174,7 +174,7 @@ TEST(IpcSchemeEndpoint, ReadsTheBodyByContentType) {
     auto request = call_request();
     set_header(request, "Content-Type", c.content_type);
     request.body = bytes(c.body);
-    const auto call = read_ipc_scheme_request(request);
+    const auto call = IpcSchemeReader().read(request);
     ASSERT_TRUE(call.has_value()) << c.content_type.value_or("<absent>") << ": " << text(call.error().body);
     if (c.json) {
       EXPECT_EQ(std::get<nlohmann::json>(call->body), *c.json);
@@ -203,7 +203,7 @@ TEST(IpcSchemeEndpoint, DecodesTheCommandFromThePath) {
   for (const auto& c : cases) {
     auto request = call_request();
     request.url = c.url;
-    const auto call = read_ipc_scheme_request(request);
+    const auto call = IpcSchemeReader().read(request);
     ASSERT_TRUE(call.has_value()) << c.url;
     EXPECT_EQ(call->command, c.command) << c.url;
   }
