@@ -93,8 +93,8 @@ bool CocoaEventLoop::run_until(const std::function<bool()>& done, std::chrono::m
   // by step may never call run().
   if (!launched_) [NSApp finishLaunching];
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  bool held = done();
-  while (!held && std::chrono::steady_clock::now() < deadline) {
+  bool satisfied = done();
+  while (!satisfied && std::chrono::steady_clock::now() < deadline) {
     @autoreleasepool {
       // Waiting for an event turns the run loop, which also serves the main
       // queue; the short limit lets the deadline be seen when nothing happens.
@@ -104,9 +104,9 @@ bool CocoaEventLoop::run_until(const std::function<bool()>& done, std::chrono::m
                                             dequeue:YES];
       if (event) [NSApp sendEvent:event];
     }
-    held = done();
+    satisfied = done();
   }
-  return held;
+  return satisfied;
 }
 
 }  // namespace nuvri::platform::cocoa

@@ -17,11 +17,11 @@ using nuvri::platform::cocoa::CocoaWebView;
 namespace {
 
 NavigationRequest navigation_request(WKNavigationAction* action) {
-  const NSEventModifierFlags held =
+  const NSEventModifierFlags modifiers =
       action.modifierFlags & (NSEventModifierFlagCommand | NSEventModifierFlagShift | NSEventModifierFlagControl);
   return {
       .link_click = action.navigationType == WKNavigationTypeLinkActivated,
-      .modified = held != 0,
+      .modified = modifiers != 0,
       // A bit mask of the buttons (left 1, right 2, middle 4), not AppKit's
       // button number.
       .mouse_button = nuvri::platform::button_from_mask(static_cast<std::int64_t>(action.buttonNumber)),

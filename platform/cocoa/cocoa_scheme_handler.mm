@@ -32,7 +32,7 @@ namespace {
 
 // What a pending answer holds: the task, its ticket, and the handler whose
 // ledger says whether the task is still open. Released on the main thread.
-struct HeldTask {
+struct OpenTask {
   id<WKURLSchemeTask> task;
   SchemeTaskLedger::Ticket ticket = 0;
   NuvriSchemeHandler* handler;
@@ -87,19 +87,19 @@ NSData* body_data(std::vector<std::uint8_t> body) {
                                  }];
 }
 
-void finish_task(HeldTask& held, HttpResponse response) {
+void finish_task(OpenTask& task, HttpResponse response) {
   // Answering a task the engine has stopped raises: such an answer is dropped.
-  if (![held.handler mayAnswer:held.ticket]) return;
-  NSHTTPURLResponse* reply = [[NSHTTPURLResponse alloc] initWithURL:held.task.request.URL
+  if (![task.handler mayAnswer:task.ticket]) return;
+  NSHTTPURLResponse* reply = [[NSHTTPURLResponse alloc] initWithURL:task.task.request.URL
                                                          statusCode:response.status
                                                         HTTPVersion:@"HTTP/1.1"
                                                        headerFields:response_headers(response.headers)];
-  [held.task didReceiveResponse:reply];
-  if (!response.body.empty()) [held.task didReceiveData:body_data(std::move(response.body))];
-  [held.task didFinish];
+  [task.task didReceiveResponse:reply];
+  if (!response.body.empty()) [task.task didReceiveData:body_data(std::move(response.body))];
+  [task.task didFinish];
 }
 
-using PendingTask = PendingRequest<HeldTask, decltype(&finish_task)>;
+using PendingTask = PendingRequest<OpenTask, decltype(&finish_task)>;
 
 }  // namespace
 
@@ -143,7 +143,7 @@ using PendingTask = PendingRequest<HeldTask, decltype(&finish_task)>;
       .body = std::move(*body),
   };
   const SchemeTaskLedger::Ticket ticket = _ledger.begin((__bridge const void*)urlSchemeTask);
-  auto pending = std::make_shared<PendingTask>(*_loop, HeldTask{urlSchemeTask, ticket, self}, &finish_task);
+  auto pending = std::make_shared<PendingTask>(*_loop, OpenTask{urlSchemeTask, ticket, self}, &finish_task);
   _handler(std::move(plain), [pending](HttpResponse response) { pending->answer(std::move(response)); });
 }
 

@@ -173,16 +173,16 @@ void ask_for_capture(WebKitWebView* view, const GtkWebView& webview, WebKitUserM
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
   g_object_set_data(G_OBJECT(dialog), kAskingViewKey, view);
 
-  const auto held = GObjectPtr<WebKitPermissionRequest>::retain(WEBKIT_PERMISSION_REQUEST(request));
+  const auto retained = GObjectPtr<WebKitPermissionRequest>::retain(WEBKIT_PERMISSION_REQUEST(request));
   answer_with(dialog, {.on_response =
-                           [held](GtkDialog*, gint response) {
+                           [retained](GtkDialog*, gint response) {
                              if (response == GTK_RESPONSE_ACCEPT) {
-                               webkit_permission_request_allow(held.get());
+                               webkit_permission_request_allow(retained.get());
                              } else {
-                               webkit_permission_request_deny(held.get());
+                               webkit_permission_request_deny(retained.get());
                              }
                            },
-                       .on_unanswered = [held] { webkit_permission_request_deny(held.get()); }});
+                       .on_unanswered = [retained] { webkit_permission_request_deny(retained.get()); }});
   gtk_widget_show_all(dialog);
 }
 
@@ -243,14 +243,14 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
     gtk_file_chooser_set_filter(chooser, filter);
   }
 
-  const auto held = GObjectPtr<WebKitFileChooserRequest>::retain(request);
+  const auto retained = GObjectPtr<WebKitFileChooserRequest>::retain(request);
   answer_with(dialog, {.on_response =
-                           [held](GtkDialog* chosen, gint response) {
-                             select_files(held.get(), response == GTK_RESPONSE_ACCEPT
+                           [retained](GtkDialog* chosen, gint response) {
+                             select_files(retained.get(), response == GTK_RESPONSE_ACCEPT
                                                           ? chosen_paths(GTK_FILE_CHOOSER(chosen))
                                                           : std::vector<std::string>{});
                            },
-                       .on_unanswered = [held] { webkit_file_chooser_request_cancel(held.get()); }});
+                       .on_unanswered = [retained] { webkit_file_chooser_request_cancel(retained.get()); }});
   gtk_widget_show(dialog);
   return TRUE;
 }
