@@ -25,14 +25,17 @@ void report_invalid_key() {
   std::fflush(stderr);
 }
 
-}  // namespace
+// Whether the shell takes the call at all: one whose invoke key does not
+// match is reported on standard error and gets no reply of any kind.
+bool takes_call(const ShellState& shell, const BridgeCall& call) {
+  if (invoke_key_matches(call.invoke_key, shell.invoke_key())) return true;
+  report_invalid_key();
+  return false;
+}
 
+// Every call the shell takes, whichever transport it came by: the access
+// check, then its service or the application's commands.
 void dispatch_call(ShellState& shell, std::string_view webview_label, const BridgeCall& call, Reply reply) {
-  if (!invoke_key_matches(call.invoke_key, shell.invoke_key())) {
-    report_invalid_key();
-    return;  // no reply of any kind
-  }
-
   const auto read_window_label = [webview_label] {
     return std::string(WindowRegistry::window_label_of(webview_label));
   };
@@ -58,6 +61,8 @@ void dispatch_call(ShellState& shell, std::string_view webview_label, const Brid
   if (!commands || !commands(call, reply)) reply(not_found("Command", call.command));
 }
 
+}  // namespace
+
 platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
   // What the handler keeps between one request of its web view and the next.
   struct SchemeState {
@@ -77,6 +82,7 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
       return;
     }
     call->document = state->documents.of(current_document, call->origin);
+    if (!takes_call(shell, *call)) return;
     Reply::Sink answer = [&shell, respond = std::move(respond)](BridgeReply reply) {
       // An answer given on the main thread goes out at once (see the
       // platform's responder); what the command pushed to the page before
@@ -85,12 +91,9 @@ platform::SchemeHandler ipc_scheme_handler(ShellState& shell) {
       respond(ipc_scheme_reply_response(std::move(reply)));
     };
     // The page may send this call again by message posting if its fetch
-    // fails, even after the call has run here. Only a call that will run is
-    // kept: one with a wrong key must leave nothing for a copy to wait on.
-    if (invoke_key_matches(call->invoke_key, shell.invoke_key())) {
-      answer = shell.dispatched_calls().track(webview_label, *call, std::move(answer));
-    }
-    dispatch_call(shell, webview_label, *call, Reply(std::move(answer)));
+    // fails, even after the call has run here.
+    dispatch_call(shell, webview_label, *call,
+                  Reply(shell.dispatched_calls().track(webview_label, *call, std::move(answer))));
   };
 }
 
@@ -105,6 +108,7 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
       }
       return;
     }
+    if (!takes_call(shell, *call)) return;
     const std::uint32_t callback = call->callback_id;
     const std::uint32_t error = call->error_id;
     Reply reply([&shell, label, sender = std::move(sender), callback, error](BridgeReply answer) {
@@ -126,10 +130,7 @@ platform::MessageHandler ipc_message_handler(ShellState& shell) {
       }
     });
     // A call that already ran over the scheme gets that run's outcome.
-    if (invoke_key_matches(call->invoke_key, shell.invoke_key()) &&
-        shell.dispatched_calls().answer_repeat(label, *call, reply)) {
-      return;
-    }
+    if (shell.dispatched_calls().answer_repeat(label, *call, reply)) return;
     dispatch_call(shell, label, *call, std::move(reply));
   };
 }

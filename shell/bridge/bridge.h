@@ -19,8 +19,4 @@ inline constexpr std::string_view kIpcScheme = "ipc";
 platform::SchemeHandler ipc_scheme_handler(ShellState& shell);
 platform::MessageHandler ipc_message_handler(ShellState& shell);
 
-// Algorithm of every call, whichever transport it came by. The reply is
-// dropped unanswered when the invoke key does not match.
-void dispatch_call(ShellState& shell, std::string_view webview_label, const BridgeCall& call, Reply reply);
-
 }  // namespace nuvri

@@ -1,6 +1,6 @@
 #include "shell/bridge/dispatched_calls.h"
 
-#include <memory>
+#include <algorithm>
 #include <utility>
 
 namespace nuvri {
@@ -25,16 +25,10 @@ Reply::Sink DispatchedCalls::track(std::string_view webview_label, const BridgeC
   std::string label(webview_label);
   {
     const std::scoped_lock lock(mutex_);
-    auto found = pages_.find(webview_label);
-    if (found == pages_.end()) found = pages_.emplace(label, Page{}).first;
-    Page& page = found->second;
+    Page& page = pages_.try_emplace(label).first->second;
     // One document at a time: a call of another one means this one is gone.
     if (page.document != document) page = Page{.document = document};
-    if (const auto known = page.calls.find(key); known != page.calls.end()) {
-      page.kept_bytes -= known->second.outcome ? known->second.outcome_size : 0;
-      page.order.erase(known->second.place);
-      page.calls.erase(known);
-    }
+    if (const auto known = page.calls.find(key); known != page.calls.end()) forget_call(page, known);
     make_room_for_call(page);
     page.order.push_back(key);
     page.calls.emplace(key, Call{.place = std::prev(page.order.end())});
@@ -80,32 +74,25 @@ bool DispatchedCalls::answer_repeat(std::string_view webview_label, const Bridge
 }
 
 void DispatchedCalls::forget_page(std::string_view webview_label) {
-  std::optional<Page> gone;
-  {
-    const std::scoped_lock lock(mutex_);
-    const auto page = pages_.find(webview_label);
-    if (page == pages_.end()) return;
-    gone = std::move(page->second);
-    pages_.erase(page);
-  }
-  // Unanswered copies are dropped outside the lock: their document is gone.
+  decltype(pages_)::node_type gone;
+  const std::scoped_lock lock(mutex_);
+  if (const auto page = pages_.find(webview_label); page != pages_.end()) gone = pages_.extract(page);
+  // Unanswered copies are dropped after the lock: their document is gone.
+}
+
+void DispatchedCalls::forget_call(Page& page, std::unordered_map<CallKey, Call>::iterator call) {
+  if (call->second.outcome) page.kept_bytes -= call->second.outcome_size;
+  page.order.erase(call->second.place);
+  page.calls.erase(call);
 }
 
 // The oldest finished call goes first; only when every kept call is still
 // running does the oldest of those go.
 void DispatchedCalls::make_room_for_call(Page& page) {
   while (!page.order.empty() && page.calls.size() >= limits_.calls) {
-    auto victim = page.order.begin();
-    for (auto it = page.order.begin(); it != page.order.end(); ++it) {
-      if (page.calls.at(*it).finished) {
-        victim = it;
-        break;
-      }
-    }
-    const auto call = page.calls.find(*victim);
-    if (call->second.outcome) page.kept_bytes -= call->second.outcome_size;
-    page.calls.erase(call);
-    page.order.erase(victim);
+    const auto finished = std::find_if(page.order.begin(), page.order.end(),
+                                       [&page](CallKey key) { return page.calls.at(key).finished; });
+    forget_call(page, page.calls.find(finished != page.order.end() ? *finished : page.order.front()));
   }
 }
 

@@ -82,6 +82,7 @@ class DispatchedCalls {
 
   static CallKey key_of(const BridgeCall& call);
   void finish(const std::string& webview_label, DocumentId document, CallKey key, const BridgeReply& outcome);
+  static void forget_call(Page& page, std::unordered_map<CallKey, Call>::iterator call);
   void make_room_for_call(Page& page);
   void keep_outcome(Page& page, Call& call, const BridgeReply& outcome);
 
