@@ -14,5 +14,7 @@ def views(node):
         yield from views(child)
 
 
+# Tab-separated, an empty field as "-": the shell's read folds runs of tabs,
+# and an empty app_id would pass the title off as the app_id.
 for view in views(json.load(sys.stdin)):
-    print(view["pid"], view["app_id"] or "", view["name"] or "", sep="\t")
+    print(view["pid"], view["app_id"] or "-", view["name"] or "-", sep="\t")

@@ -45,16 +45,14 @@ def check_linkage(bundle, executable, required_architectures, info):
         if missing:
             problems.append(f"{executable.name} lacks the architectures {sorted(missing)}; "
                             f"it has {sorted(executable_architectures)}")
-        for image in linkage.bundle_images(bundle / "Contents", executable)[1:]:
-            lacking = executable_architectures - linkage.architectures(image)
-            if lacking:
-                problems.append(f"{os.path.relpath(image, bundle)} lacks the executable's "
-                                f"architectures {sorted(lacking)}")
         # What each file was built for, and where that is later than the
         # system the bundle claims for its architecture: the loader does not
         # refuse such a file, but it may call what the older system lacks.
         for image, systems in linkage.images_by_system(bundle / "Contents", executable):
             shown = os.path.relpath(image, bundle)
+            lacking = executable_architectures - systems.keys()
+            if lacking:
+                problems.append(f"{shown} lacks the executable's architectures {sorted(lacking)}")
             print(f"check_bundle: {shown}: " + ", ".join(
                 f"{arch} built for macOS {system or '(not recorded)'}" for arch, system in systems.items()))
             for arch, system in systems.items():

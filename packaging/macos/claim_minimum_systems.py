@@ -12,11 +12,11 @@ only the one key starts a program it cannot run. A bundle whose files all
 fit its claim is left as it is.
 
     claim_minimum_systems.py "<path>/Quillmark Nuvri.app"
-    claim_minimum_systems.py --merge <Info.plist> <Info.plist> <merged Info.plist>
+    claim_minimum_systems.py --merge <bundle> <bundle> <merged Info.plist>
 
---merge joins the property lists of two one-architecture bundles (the
-universal merge): they must be the same but for these two keys, whose
-claims are joined.
+--merge joins the property lists of two bundles of different architectures
+(the universal merge): they must be the same but for these two keys. Each
+architecture keeps what its own build claims for it.
 """
 import pathlib
 import plistlib
@@ -53,22 +53,28 @@ def claim(bundle):
 
 
 def merge(first, second, output):
-    one, other = load(first), load(second)
+    infos = [load(bundle / "Contents" / "Info.plist") for bundle in (first, second)]
     rest = lambda info: {key: value for key, value in info.items() if key not in (MINIMUM, BY_ARCHITECTURE)}
-    if rest(one) != rest(other):
+    if rest(infos[0]) != rest(infos[1]):
         raise ValueError(f"{first} and {second} differ in more than the systems they claim")
-    merged = dict(one)
-    by_architecture = {**one.get(BY_ARCHITECTURE, {}), **other.get(BY_ARCHITECTURE, {})}
-    if by_architecture:
+    merged = dict(infos[0])
+    if any(BY_ARCHITECTURE in info for info in infos):
+        # A build that raised nothing claims its own architecture's system
+        # all the same, or the other build's raised minimum would stand for it.
+        by_architecture = {}
+        for bundle, info in zip((first, second), infos):
+            executable = bundle / "Contents" / "MacOS" / str(info.get("CFBundleExecutable"))
+            for arch in linkage.architectures(executable):
+                by_architecture[arch] = linkage.claimed_system(info, arch)
         merged[BY_ARCHITECTURE] = dict(sorted(by_architecture.items()))
-    merged[MINIMUM] = linkage.latest(one.get(MINIMUM), other.get(MINIMUM))
+    merged[MINIMUM] = linkage.latest(*(info.get(MINIMUM) for info in infos))
     save(merged, output)
 
 
 def main():
     try:
         if len(sys.argv) == 5 and sys.argv[1] == "--merge":
-            merge(*sys.argv[2:])
+            merge(pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]), sys.argv[4])
         elif len(sys.argv) == 2:
             claim(pathlib.Path(sys.argv[1]))
         else:

@@ -7,6 +7,7 @@ executable and its libraries carry is either the system's (/System/Library,
 which refuses anything else, and bundle_libraries.py, which copies the
 libraries in and rewrites the names so that the check passes.
 """
+import functools
 import os
 import re
 import subprocess
@@ -21,7 +22,22 @@ class LinkageError(Exception):
 
 
 def tool(*command):
-    """The standard output of one of the system's tools; a failure is an error."""
+    """The standard output of one of the system's tools; a failure is an error.
+    What otool and lipo say of a file is read once: a check asks it of the
+    same file many times. install_name_tool changes files, so what was read
+    before it is read again."""
+    if command[0] == "install_name_tool":
+        read_tool.cache_clear()
+        return run_tool(*command)
+    return read_tool(*command)
+
+
+@functools.lru_cache(maxsize=None)
+def read_tool(*command):
+    return run_tool(*command)
+
+
+def run_tool(*command):
     try:
         run = subprocess.run(command, capture_output=True, text=True)
     except OSError as error:

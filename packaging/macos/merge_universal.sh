@@ -25,7 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 plist=$(mktemp)
 trap 'rm -f "$plist"' EXIT
 # The same property list but for the systems each claims, which are joined.
-python3 "$here/claim_minimum_systems.py" --merge "$first/Contents/Info.plist" "$second/Contents/Info.plist" "$plist" ||
+python3 "$here/claim_minimum_systems.py" --merge "$first" "$second" "$plist" ||
   fail "$first and $second have different property lists"
 
 rm -rf "$output"

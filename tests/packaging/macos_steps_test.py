@@ -191,7 +191,7 @@ class MergeUniversal(unittest.TestCase):
                 merged = plistlib.load(file)
             with open(intel / "Contents" / "Info.plist", "rb") as file:
                 plain = plistlib.load(file)
-            self.assertEqual(merged["LSMinimumSystemVersionByArchitecture"], {"arm64": "14.0"})
+            self.assertEqual(merged["LSMinimumSystemVersionByArchitecture"], {"arm64": "14.0", "x86_64": "10.15"})
             self.assertEqual(merged["LSMinimumSystemVersion"], "14.0")
             del merged["LSMinimumSystemVersionByArchitecture"], merged["LSMinimumSystemVersion"]
             del plain["LSMinimumSystemVersion"]
