@@ -37,15 +37,20 @@ void RequestedPathDragReports::emit(WindowEvent event) const {
   if (on_event_) on_event_(event);
 }
 
+// A drag has come over the window: nothing is reported until its paths are known.
+void RequestedPathDragReports::begin() {
+  inside_ = true;
+  entered_ = false;
+  awaiting_paths_ = true;
+  paths_.clear();
+}
+
 bool RequestedPathDragReports::moved(PhysicalPosition at) {
   // A motion after a leave that has not settled yet: the drag never left.
   leave_pending_ = false;
   position_ = at;
   if (!inside_) {
-    inside_ = true;
-    entered_ = false;
-    awaiting_paths_ = true;
-    paths_.clear();
+    begin();
     return true;
   }
   if (entered_) emit({.kind = WindowEventKind::drag_over, .drag_position = position_});
@@ -58,10 +63,7 @@ RequestedPathDragReports::DropStep RequestedPathDragReports::dropped(PhysicalPos
   drop_pending_ = true;
   if (!inside_) {
     // Dropped without a motion first: it enters and drops at once.
-    inside_ = true;
-    entered_ = false;
-    awaiting_paths_ = true;
-    paths_.clear();
+    begin();
     position_ = at;
     return {.ask_for_paths = true};
   }

@@ -61,6 +61,7 @@ class RequestedPathDragReports {
 
  private:
   void emit(WindowEvent event) const;
+  void begin();
   void enter();
   void drop();
 

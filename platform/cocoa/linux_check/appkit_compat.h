@@ -74,10 +74,6 @@ static const NSSearchPathDirectory NSSharedPublicDirectory = static_cast<NSSearc
 
 // ---- AppKit: names from macOS 10.12 on, and members GNUstep does not have.
 
-#ifndef API_AVAILABLE
-#define API_AVAILABLE(...)
-#endif
-
 static const NSEventType NSEventTypeApplicationDefined = NSApplicationDefined;
 typedef NSUInteger NSEventModifierFlags;
 static const NSEventModifierFlags NSEventModifierFlagShift = NSShiftKeyMask;

@@ -17,6 +17,7 @@
 #include "platform/gtk/gtk_web_context.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/gtk/testing/bare_view.h"
+#include "platform/gtk/web_process/messages.h"
 
 namespace nuvri::platform::gtk {
 namespace {
@@ -47,7 +48,8 @@ class WebViewDocuments : public ::testing::Test {
   // Hands the view a document announcement as if its page had sent it.
   void announce(const PageDocument& document) {
     auto message = GObjectPtr<WebKitUserMessage>::adopt(WEBKIT_USER_MESSAGE(g_object_ref_sink(
-        webkit_user_message_new("nuvri-document", g_variant_new("(ts)", document.id, document.url.c_str())))));
+        webkit_user_message_new(web_process::kDocumentMessage,
+                                g_variant_new(web_process::kDocumentFormat, document.id, document.url.c_str())))));
     gboolean handled = FALSE;
     g_signal_emit_by_name(view(), "user-message-received", message.get(), &handled);
     ASSERT_TRUE(handled);

@@ -62,6 +62,7 @@ int X11Probe::screen_width() const { return DisplayWidth(display_, DefaultScreen
 int X11Probe::screen_height() const { return DisplayHeight(display_, DefaultScreen(display_)); }
 
 std::pair<int, int> X11Probe::pointer_position() const {
+  if (!display_) return {-1, -1};
   Window root = 0;
   Window child = 0;
   int x = 0;
